@@ -1,0 +1,127 @@
+#include "engine/course_table.h"
+
+#include "engine/curves.h"
+#include "model/cell_number.h"
+
+#include <cmath>
+
+namespace terrion {
+
+TableCell TableCell::fromText(const std::string& text) {
+    if (text.empty()) return {};
+    TableCell c;
+    c.kind = Text;
+    c.value = CellValue(text);
+    if (auto v = StrictNumber(text)) c.strictOk = true, c.strict = *v;
+    return c;
+}
+
+namespace {
+
+RowFlag flagOf(const std::string& t) {
+    if (t.empty()) return RowFlag::None;
+    if (t.size() == 1) {
+        switch (t[0]) {
+        case 'B': return RowFlag::B;
+        case 'O': return RowFlag::O;
+        case 'C': return RowFlag::C;
+        case 'N': return RowFlag::N;
+        default: break;
+        }
+    }
+    return RowFlag::Other;
+}
+
+RowFlag trimmedFlagOf(const std::string& t) {
+    size_t b = t.find_first_not_of(' ');
+    if (b == std::string::npos) return RowFlag::None;
+    size_t e = t.find_last_not_of(' ');
+    return flagOf(t.substr(b, e - b + 1));
+}
+
+} // namespace
+
+double QuadrantToScreen(const std::string& q, double a) {
+    if (q == "NE" || q == "N") return a - 90;
+    if (q == "NW") return -a - 90;
+    if (q == "SE" || q == "S") return -a + 90;
+    if (q == "SW") return a + 90;
+    return a;
+}
+
+bool BuildCourseTable(EngineState& s, const CourseGrid& grid, EngineSink& sink) {
+    const int rc = grid.rowCount();
+    s.CourseTable.assign(static_cast<size_t>(rc) + 1, CourseTableRow{});
+    int counter = 0;
+    for (int i = 1; i <= rc - 2; ++i) {
+        const CourseRow& cells = grid.row(i);
+        CourseTableRow& row = s.CourseTable[static_cast<size_t>(i)];
+        ++counter;
+        row.radius = TableCell::fromText(cells[ColRadius]);
+        row.sideIsR = cells[ColLR] == "R";
+        row.distance = TableCell::fromText(cells[ColDistance]);
+        row.chord = TableCell::fromText(cells[ColChord]);
+        row.flag = flagOf(cells[ColPOB]);
+        row.trimmedFlag = row.flag == RowFlag::Other ? trimmedFlagOf(cells[ColPOB]) : row.flag;
+
+        if (row.flag == RowFlag::N) --counter;
+        if (row.radius.empty() && row.distance.empty() && row.flag == RowFlag::B) --counter;
+        row.pointNumber = counter;
+
+        // Cardinal east and west: N 90 E or N 90 W.
+        const std::string* ns = &cells[ColNS];
+        const std::string* ew = &cells[ColEW];
+        double deg = CellValue(cells[ColDeg]);
+        static const std::string kN = "N";
+        if (*ns == "E" || *ns == "W") {
+            ew = ns;
+            ns = &kN;
+            deg = 90;
+        }
+
+        const double radius = row.radius.value;
+        if (row.chord.value == 0 && radius != 0 && row.distance.value != 0) {
+            auto c = ChordFromArc(radius, row.distance.value, sink);
+            row.chord = c ? TableCell::fromNumber(static_cast<float>(*c)) : TableCell{};
+        }
+        if (row.distance.value == 0 && radius != 0 && row.chord.value != 0) {
+            auto a = ArcFromChord(radius, row.chord.value, sink);
+            row.distance = a ? TableCell::fromNumber(static_cast<float>(*a)) : TableCell{};
+        }
+
+        const double A = deg + CellValue(cells[ColMin]) / 60 + CellValue(cells[ColSec]) / 3600;
+        std::string q = *ns + *ew;
+        auto set = [&](double dir) {
+            row.direction = static_cast<float>(dir);
+            row.hasDirection = true;
+        };
+        const double gridDist = CellValue(cells[ColDistance]);
+        const double gridRadius = CellValue(cells[ColRadius]);
+        if (q == "+") {
+            set(s.LastDir + A);
+            s.LastDir = row.direction;
+        } else if (q == "-") {
+            set(s.LastDir - A);
+            s.LastDir = row.direction;
+        } else if (!q.empty()) {
+            set(QuadrantToScreen(q, A));
+            s.LastDir = row.direction;
+        } else if (gridDist > 0 && gridRadius > 0) {
+            // Tangent curve: the chord turns by half the central angle.
+            const double D = gridDist * 360 / (2 * gridRadius * kPi);
+            if (cells[ColLR] == "L") {
+                set(s.LastDir - D / 2);
+                s.LastDir = static_cast<float>(row.direction - D / 2);
+            } else if (cells[ColLR] == "R") {
+                set(s.LastDir + D / 2);
+                s.LastDir = static_cast<float>(row.direction + D / 2);
+            }
+        } else if (gridDist > 0) {
+            set(s.LastDir);
+        }
+        if (!std::isfinite(row.direction) || !std::isfinite(s.LastDir)) return false;
+    }
+    return true;
+}
+
+} // namespace terrion

@@ -1,0 +1,52 @@
+#include "engine/descriptions.h"
+
+#include "model/cell_number.h"
+#include "model/dms_text.h"
+
+namespace terrion {
+
+std::vector<std::string> BuildDescriptions(EngineState& s, const CourseGrid& grid) {
+    const int rc = grid.rowCount();
+    std::vector<std::string> out(static_cast<size_t>(rc));
+    bool originSeen = false;
+    for (int r = 1; r <= rc - 1; ++r) {
+        const CourseRow& c = grid.row(r);
+        auto part = [&](int col, const char* before, const char* after) {
+            return CellValue(c[col]) != 0 ? before + c[col] + after : std::string();
+        };
+        const std::string deg = part(ColDeg, " ", kDegreeSign);
+        const std::string min = part(ColMin, " ", "'");
+        const std::string sec = part(ColSec, " ", "\"");
+        const std::string ew =
+            (!c[ColEW].empty() && !(deg.empty() && min.empty() && sec.empty())) ? " " + c[ColEW]
+                                                                              : std::string();
+        const std::string lengths = part(ColDistance, " ", "") + part(ColChord, ", chord ", "") +
+                                    part(ColRadius, ", radius ", "") +
+                                    (c[ColLR] == "R"   ? ", right"
+                                     : c[ColLR] == "L" ? ", left"
+                                                       : "");
+        const std::string main = c[ColNS].empty() ? std::string() : " " + c[ColNS];
+        const std::string direction = main + deg + min + sec + ew;
+
+        const RowFlag flag = static_cast<size_t>(r) < s.CourseTable.size()
+                                 ? s.CourseTable[static_cast<size_t>(r)].trimmedFlag
+                                 : RowFlag::None;
+        if (flag == RowFlag::O) originSeen = true;
+        std::string text;
+        if (flag == RowFlag::C) text = (originSeen ? " Close" : " Back to pob") + direction + lengths;
+        else if (flag == RowFlag::N) text = "New";
+        else text = direction + lengths;
+        if (static_cast<size_t>(r) < s.CourseTable.size())
+            s.CourseTable[static_cast<size_t>(r)].description = text;
+        out[static_cast<size_t>(r)] = std::move(text);
+    }
+    return out;
+}
+
+std::string DescriptionsText(const std::vector<std::string>& d) {
+    std::string out;
+    for (size_t r = 1; r < d.size(); ++r) out += d[r] + "\r\n";
+    return out;
+}
+
+} // namespace terrion

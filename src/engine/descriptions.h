@@ -1,0 +1,20 @@
+#pragma once
+// The course descriptions of the reference list and of Copy Data.
+
+#include "engine/engine_state.h"
+#include "model/course_grid.h"
+
+#include <string>
+#include <vector>
+
+namespace terrion {
+
+// The description of every grid row 1 .. rowCount-1 (the spare row gives ""), stored in
+// CourseTable's description column where the table has the row, and returned by row (index 0
+// unused). Flags come from the last draw's CourseTable; rows it lacks count as unflagged.
+std::vector<std::string> BuildDescriptions(EngineState& s, const CourseGrid& grid);
+
+// Copy Data's text: each description followed by CR LF.
+std::string DescriptionsText(const std::vector<std::string>& descriptions);
+
+} // namespace terrion

@@ -1,0 +1,102 @@
+#pragma once
+// The state the drawing engine shares between its routines, and what it needs from its host.
+
+#include "engine/draw_surface.h"
+
+#include <string>
+#include <vector>
+
+namespace terrion {
+
+// A cell of the computed table: empty, a grid text, or a number the engine computed.
+struct TableCell {
+    enum Kind : unsigned char { Empty, Text, Number } kind = Empty;
+    bool strictOk = false;  // the text is a number as a whole (always true for Number)
+    double value = 0;       // numeric value: number at the start of the text, or the number
+    double strict = 0;      // value of the whole text when strictOk
+
+    bool empty() const { return kind == Empty; }
+    static TableCell fromText(const std::string& text);
+    static TableCell fromNumber(double v) { return {Number, true, v, v}; }
+};
+
+// Row flag, compared exactly ("B" only, not "b" or " B").
+enum class RowFlag : unsigned char { None, B, O, C, N, Other };
+
+// One row of CourseTable.
+struct CourseTableRow {
+    float direction = 0;      // col 0: screen degrees (0 east, +90 south); 0 when empty
+    bool hasDirection = false;
+    TableCell distance;       // col 1: distance, or arc length of a curve
+    TableCell radius;         // col 3: non-empty makes the row a curve
+    bool sideIsR = false;     // col 4 is exactly "R"
+    TableCell chord;          // col 5
+    RowFlag flag = RowFlag::None;         // col 6 as typed
+    RowFlag trimmedFlag = RowFlag::None;  // col 6 without surrounding blanks
+    std::string description;  // col 7, written by BuildDescriptions
+    int pointNumber = 0;      // col 8
+};
+
+struct EngineState {
+    // Inputs set by the host.
+    std::string ScaleText = "Standard";  // text of the scale box
+    float UnitFactor = 1;                // 1 feet or other, 2.5 meters
+    int PrintTarget = 0;
+    int AreaOn = 0;
+    int PerimeterOn = 0;
+    int PrintLabels = 1;
+    int BalanceGap = 0;
+
+    // Table build.
+    std::vector<CourseTableRow> CourseTable;  // rows 0 .. grid row count
+    float LastDir = 0;
+    int PassRows = 0;  // grid rows of the table the running pass walks
+
+    // Traverse walk (twips in the drawing pass, table units in the layout pass).
+    float PenX = 0, PenY = 0, PobX = 0, PobY = 0, OriginX = 0, OriginY = 0;
+    float LastX = 0, LastY = 0;
+    float LayoutPobX = 0, LayoutPobY = 0;
+    int MultiLot = 0;
+
+    // Closure and area.
+    float AreaSum = 0, AreaX = 0, AreaY = 0;
+    double Perimeter = 0;
+    int ClosePending = 0;
+    float CloseRadius = 0;
+    bool CloseSideIsR = false;
+    std::string AcresText, MetricText;
+    float GapPerLegX = 0, GapPerLegY = 0;
+    int GapLegCount = 0;
+
+    // Scaling and drawing.
+    float DrawScale = 0;
+    int LotDrawn = 0;
+    int DrawFailed = 0;
+    int CurLabel = 0;
+    bool CurSideIsR = false;
+};
+
+// What the engine asks of the window it draws for. It never blocks.
+class EngineSink {
+public:
+    virtual ~EngineSink() = default;
+    // A warning box with an OK button.
+    virtual void message(const std::string& text) = 0;
+    // Lets pending window events run during a long draw.
+    virtual void breathe() {}
+    // The result box is emptied.
+    virtual void resultCleared() {}
+    // The AutoScale label's new caption.
+    virtual void autoscaleCaption(const std::string&) {}
+};
+
+// The surfaces of one draw: the map picture and, while printing, the printer page.
+struct DrawTargets {
+    DrawSurface& map;
+    DrawSurface* printer = nullptr;
+};
+
+inline constexpr double kPi = 3.14159265;
+inline constexpr double kTurn = 6.2831853;
+
+} // namespace terrion

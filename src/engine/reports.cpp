@@ -1,0 +1,100 @@
+#include "engine/reports.h"
+
+#include "engine/min_draw.h"
+#include "model/dms_text.h"
+#include "model/number_format.h"
+
+#include <cmath>
+
+namespace terrion {
+
+namespace {
+const char* const kDivisionByZero = "Division by zero";
+
+ReportOutcome warning(std::string text) { return {true, std::move(text)}; }
+ReportOutcome result(std::string text) { return {false, std::move(text)}; }
+} // namespace
+
+std::optional<ReportOutcome> AreaClosureCheck(const EngineState& s, const DrawSurface& map,
+                                              bool hectares) {
+    const double dx = map.currentX() - s.PobX;
+    const double dy = map.currentY() - s.PobY;
+    if (s.DrawScale == 0) return warning(kDivisionByZero);
+    const double gap = std::sqrt(dx * dx + dy * dy) / s.DrawScale;
+    if (!(gap > 1)) return std::nullopt;
+    return warning(std::string("Before you can calculate the ") +
+                   (hectares ? "hectares" : "acreage") + ", please close the " +
+                   FormatNumber(gap, "###") + "  gap.");
+}
+
+ReportOutcome PerimeterText(const EngineState& s) {
+    if (s.DrawScale == 0) return warning(kDivisionByZero);
+    return result("Perimeter = " + FormatNumber(s.Perimeter / s.DrawScale, "standard"));
+}
+
+ReportOutcome GapText(const EngineState& s) {
+    if (s.DrawScale == 0) return warning(kDivisionByZero);
+    const double perimeter = s.Perimeter / s.DrawScale;
+    const bool useLast = s.LastX != 0 || s.LastY != 0;
+    const double ex = useLast ? s.LastX : s.PenX;
+    const double ey = useLast ? s.LastY : s.PenY;
+    const float dx = static_cast<float>(ex - s.PobX);
+    const float dy = static_cast<float>(ey - s.PobY);
+    if (dx == 0 && dy == 0) return result("Gap = 0");
+    const double gap = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy) /
+                       s.DrawScale;
+    if (perimeter == 0) return warning(kDivisionByZero);
+    const std::string share = " (" + FormatNumber(gap / perimeter, "Percent") + ")";
+    if (std::fabs(dx) < 0.1 && std::fabs(dy) < 0.1)
+        return result("Gap = " + FormatNumber(gap, "0.0##") + share);
+    const double den = static_cast<double>(dy) + 0.001;
+    if (den == 0) return warning(kDivisionByZero);
+    const double a = std::fabs(std::atan((dx + 0.001) / den)) * 180 / kPi;
+    const std::string bearing = BearingDmsText(RoundedDms(a));
+    const char* ew = dx > 0 ? "W" : "E";
+    const char* ns = dy > 0 ? "N" : "S";
+    return result("Gap = " + FormatNumber(gap, "standard") + ".  " + ns + " " + bearing + " " +
+                  ew + share);
+}
+
+namespace {
+ReportOutcome areaCommand(EngineState& s, const CourseGrid& grid, DrawTargets t, EngineSink& sink,
+                          bool hectares) {
+    if (auto w = AreaClosureCheck(s, t.map, hectares)) return *w;
+    (hectares ? s.MetricText : s.AcresText) = "0";
+    s.AreaOn = 1;
+    MinDraw(s, grid, t, sink);
+    s.AreaOn = 0;
+    return result(hectares ? s.MetricText : s.AcresText);
+}
+} // namespace
+
+ReportOutcome AcresCommand(EngineState& s, const CourseGrid& grid, DrawTargets t,
+                           EngineSink& sink) {
+    return areaCommand(s, grid, t, sink, false);
+}
+
+ReportOutcome HectaresCommand(EngineState& s, const CourseGrid& grid, DrawTargets t,
+                              EngineSink& sink) {
+    return areaCommand(s, grid, t, sink, true);
+}
+
+ReportOutcome PerimeterCommand(EngineState& s, const CourseGrid& grid, DrawTargets t,
+                               EngineSink& sink) {
+    s.Perimeter = 0;
+    s.PerimeterOn = 1;
+    MinDraw(s, grid, t, sink);
+    s.PerimeterOn = 0;
+    return PerimeterText(s);
+}
+
+ReportOutcome GapCommand(EngineState& s, const CourseGrid& grid, DrawTargets t,
+                         EngineSink& sink) {
+    s.Perimeter = 0;
+    s.PerimeterOn = 1;
+    MinDraw(s, grid, t, sink);
+    s.PerimeterOn = 0;
+    return GapText(s);
+}
+
+} // namespace terrion

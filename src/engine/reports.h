@@ -1,0 +1,40 @@
+#pragma once
+// The area, perimeter and gap reports on the drawn lot, as texts for the result box.
+
+#include "engine/engine_state.h"
+#include "model/course_grid.h"
+
+#include <optional>
+#include <string>
+
+namespace terrion {
+
+// What a report command leaves: a result for the result box, or a warning to show instead.
+struct ReportOutcome {
+    bool warning = false;
+    std::string text;
+};
+
+// The closure check of the area commands, on the state of the previous draw: the warning
+// when the map's current point is more than one table unit from the point of beginning.
+std::optional<ReportOutcome> AreaClosureCheck(const EngineState& s, const DrawSurface& map,
+                                              bool hectares);
+
+// "Perimeter = ..." from the last draw with PerimeterOn.
+ReportOutcome PerimeterText(const EngineState& s);
+
+// "Gap = ..." with bearing and percentage of the perimeter, from the last draw with
+// PerimeterOn.
+ReportOutcome GapText(const EngineState& s);
+
+// The four commands: check, draw with the accumulation on, report. The caller keeps the
+// grid's current row; these never move it.
+ReportOutcome AcresCommand(EngineState& s, const CourseGrid& grid, DrawTargets t,
+                           EngineSink& sink);
+ReportOutcome HectaresCommand(EngineState& s, const CourseGrid& grid, DrawTargets t,
+                              EngineSink& sink);
+ReportOutcome PerimeterCommand(EngineState& s, const CourseGrid& grid, DrawTargets t,
+                               EngineSink& sink);
+ReportOutcome GapCommand(EngineState& s, const CourseGrid& grid, DrawTargets t, EngineSink& sink);
+
+} // namespace terrion

@@ -1,0 +1,59 @@
+#pragma once
+// Lot files (.map): Windows-1252 text, CR LF line ends, one TAB-joined course row a line,
+// then a "~" header section with the property description and a "*spec=" line.
+
+#include "model/course_row.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace terrion {
+
+// Unit digit of the specification line.
+enum class LotUnit { Feet = 0, Meters = 1, Other = 2 };
+
+struct MapFileContent {
+    std::vector<CourseRow> rows;   // course rows in file order
+    bool hasHeader = false;        // a "~" line was met
+    std::string heading;           // UTF-8, line breaks CR LF, no trailing line break
+    bool hasSpec = false;          // a "*spec=" was found in the header section
+    LotUnit unit = LotUnit::Feet;  // Feet when there is no spec
+    std::string scaleText = "Standard";
+};
+
+// Parses file bytes as Open File reads them: course lines up to an empty line or the first
+// line starting with "~"; the header section runs from there to the end and is split at the
+// first "*spec=". Lines end at CR LF, CR or LF. Never fails: any bytes give some content.
+MapFileContent ParseMapFile(std::string_view bytes);
+
+struct EncodedText {
+    std::string bytes;
+    std::string unmappable;  // characters of the rows or heading that Windows-1252 lacks
+};
+
+// The Save As form: rows, "~" + heading, "*spec=" + unit digit + scale text, each line CR LF.
+EncodedText FormatMapFile(const std::vector<CourseRow>& rows, std::string_view heading,
+                          LotUnit unit, std::string_view scaleText);
+
+// The Quick Backup form: rows and "~" + heading, without the specification line.
+EncodedText FormatBackupFile(const std::vector<CourseRow>& rows, std::string_view heading);
+
+// Outcome of a file operation: ok, or a message naming the file and the reason.
+struct FileResult {
+    bool ok = true;
+    std::string message;
+    explicit operator bool() const { return ok; }
+};
+
+// Reads a whole file into `bytes`.
+FileResult ReadFileBytes(const std::string& path, std::string& bytes);
+
+// Writes `bytes` to a temporary file in the target's folder, flushes it and renames it over
+// the target, so a failed write never destroys the file that was there.
+FileResult WriteFileAtomic(const std::string& path, std::string_view bytes);
+
+// Save As naming: ".map" is appended unless the character four from the end is ".".
+std::string WithMapExtension(const std::string& name);
+
+} // namespace terrion

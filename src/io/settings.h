@@ -1,0 +1,61 @@
+#pragma once
+// The program's settings file (an INI profile): scale list and print options, and the
+// measurement system that decides whether a run starts in feet or meters.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace terrion {
+
+// An INI profile: "[Section]" headers and "key=value" lines; section and key names match
+// without regard to case; ';' starts a comment line. Later duplicates are ignored.
+class Profile {
+public:
+    static Profile fromText(std::string_view text);
+    // Reads the file; a missing or unreadable file gives an empty profile.
+    static Profile fromFile(const std::string& path);
+
+    // The key's text, or `def` when the section or key is missing; at most bufferSize - 1
+    // characters, as a fixed-size profile buffer returns them.
+    std::string read(std::string_view section, std::string_view key, std::string_view def,
+                     int bufferSize) const;
+
+private:
+    struct Entry {
+        std::string section, key, value;  // section and key lower-cased
+    };
+    std::vector<Entry> m_entries;
+};
+
+struct Settings {
+    std::string ScaleList = "50;100;200;400;800;1500;2000;3000;4000";
+    int PrintLabels = 1;       // ReferencePoints
+    int PrintRefList = 1;      // ReferenceList
+    int PrintDescription = 1;  // PropertyDescr
+    int PrintFrame = 0;        // Frames
+    int BalanceGap = 0;
+    float UnitFactor = 2.5f;   // 1 feet (U.S. measurement), 2.5 meters
+};
+
+// Reads the settings from a profile, with the defaults for missing keys; the unit factor is
+// given by the caller's measurement system.
+Settings ReadSettings(const Profile& profile, bool usMeasurement);
+
+// The scale box entries for a scale list: "Minimum", "Small", "Standard", "Maximum", one
+// " <n>" per ';'-separated piece (numeric value, blank before a non-negative number), "Custom".
+std::vector<std::string> ScaleBoxEntries(std::string_view scaleList);
+
+// True when a locale name (such as "en_US.UTF-8") names the United States; unknown or
+// "C"/"POSIX" is false (meters).
+bool IsUsMeasurementLocale(std::string_view localeName);
+
+// The locale that decides measurement: LC_ALL, then LC_MEASUREMENT, then LANG.
+std::string MeasurementLocaleName();
+
+// Where the settings file is looked for, first match wins: beside the program
+// (programDir/terrion.ini), then the user's configuration folder
+// ($XDG_CONFIG_HOME or ~/.config, /terrion/terrion.ini).
+std::vector<std::string> SettingsFileCandidates(const std::string& programDir);
+
+} // namespace terrion

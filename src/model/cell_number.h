@@ -1,0 +1,24 @@
+#pragma once
+// The two readings of a cell text.
+//
+// CellValue: the number at the start of the text (after leading blanks), 0 when there is
+// none. Used wherever the program reads a cell as a quantity.
+// StrictNumber: the whole text, blanks around it allowed, must be a finite number;
+// otherwise no value. Used where text meets arithmetic and a failure must be reported.
+
+#include <optional>
+#include <string_view>
+
+namespace terrion {
+
+double CellValue(std::string_view text);
+
+std::optional<double> StrictNumber(std::string_view text);
+
+// A double stored as single precision: no value when it is not finite or does not fit.
+std::optional<float> ToSingle(double v);
+
+// True when v is finite and fits single precision.
+bool FitsSingle(double v);
+
+} // namespace terrion

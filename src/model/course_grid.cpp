@@ -1,0 +1,71 @@
+#include "model/course_grid.h"
+
+namespace terrion {
+
+namespace {
+CourseRow headerRow() {
+    CourseRow h;
+    for (int i = 0; i < kCourseColumns; ++i) h[i] = kColumns[i].title;
+    return h;
+}
+} // namespace
+
+CourseGrid::CourseGrid() : m_rows{headerRow(), CourseRow{}, CourseRow{}} {}
+
+void CourseGrid::setCell(int r, int c, std::string text) {
+    if (m_rows[r][c] == text) return;
+    m_rows[r][c] = std::move(text);
+    if (m_observer) m_observer->cellChanged(r, c);
+}
+
+void CourseGrid::setRow(int r, CourseRow row) {
+    for (int c = 0; c < kCourseColumns; ++c) setCell(r, c, std::move(row[c]));
+}
+
+void CourseGrid::insertRow(int before, CourseRow row) {
+    if (before < 1) before = 1;
+    if (before > rowCount()) before = rowCount();
+    m_rows.insert(m_rows.begin() + before, std::move(row));
+    if (m_observer) m_observer->rowsInserted(before, 1);
+}
+
+void CourseGrid::removeRow(int r) {
+    if (r < 1 || r >= rowCount()) return;
+    m_rows.erase(m_rows.begin() + r);
+    if (m_observer) m_observer->rowsRemoved(r, 1);
+}
+
+void CourseGrid::setRowCount(int n) {
+    if (n < 1) n = 1;
+    int old = rowCount();
+    if (n == old) return;
+    m_rows.resize(static_cast<size_t>(n));
+    if (m_topRow >= n) m_topRow = n > 1 ? n - 1 : 1;
+    if (m_observer) {
+        if (n < old) m_observer->rowsRemoved(n, old - n);
+        else m_observer->rowsInserted(old, n - old);
+    }
+}
+
+void CourseGrid::assignRows(std::vector<CourseRow> rows) {
+    CourseRow header = std::move(m_rows[0]);
+    m_rows = std::move(rows);
+    m_rows.insert(m_rows.begin(), std::move(header));
+    m_topRow = 1;
+    if (m_observer) m_observer->gridReset();
+}
+
+void EnsureEntryRow(CourseGrid& grid) {
+    if (grid.rowCount() < 2 || IsBlank(grid.row(grid.rowCount() - 2))) return;
+    grid.appendRow();
+    if (grid.rowCount() > 10) grid.setTopRow(grid.topRow() + 1);
+}
+
+void ResetTable(CourseGrid& grid) {
+    grid.setRowCount(1);
+    grid.appendRow();
+    grid.appendRow();
+    grid.setTopRow(1);
+}
+
+} // namespace terrion

@@ -1,0 +1,62 @@
+#pragma once
+// The course grid data: header row 0, course rows, entry row and spare row.
+
+#include "model/course_row.h"
+
+#include <vector>
+
+namespace terrion {
+
+// Told about every change, so a view (the Qt table model) can follow the data.
+class CourseGridObserver {
+public:
+    virtual ~CourseGridObserver() = default;
+    virtual void rowsInserted(int first, int count) = 0;
+    virtual void rowsRemoved(int first, int count) = 0;
+    virtual void cellChanged(int row, int col) = 0;
+    virtual void gridReset() = 0;
+};
+
+class CourseGrid {
+public:
+    // The empty table: header and two blank rows.
+    CourseGrid();
+
+    int rowCount() const { return static_cast<int>(m_rows.size()); }
+    const CourseRow& row(int r) const { return m_rows[r]; }
+    const std::string& cell(int r, int c) const { return m_rows[r][c]; }
+    void setCell(int r, int c, std::string text);
+    void setRow(int r, CourseRow row);
+
+    // Inserts before row `before`; `before` == rowCount() appends.
+    void insertRow(int before, CourseRow row);
+    void appendRow(CourseRow row = {}) { insertRow(rowCount(), std::move(row)); }
+    void removeRow(int r);
+    // Truncates or extends (with blank rows); never below the header row.
+    void setRowCount(int n);
+    // Replaces every course row at once (header kept): cheaper than row-by-row inserts.
+    void assignRows(std::vector<CourseRow> rows);
+
+    // First visible row of the view, moved by the growth rule.
+    int topRow() const { return m_topRow; }
+    void setTopRow(int r) { m_topRow = r; }
+
+    // Course rows are 1 .. rowCount()-2.
+    int firstCourseRow() const { return 1; }
+    int lastCourseRow() const { return rowCount() - 2; }
+
+    void setObserver(CourseGridObserver* o) { m_observer = o; }
+
+private:
+    std::vector<CourseRow> m_rows;
+    int m_topRow = 1;
+    CourseGridObserver* m_observer = nullptr;
+};
+
+// Appends a blank row when row (rowCount-2) holds any text.
+void EnsureEntryRow(CourseGrid& grid);
+
+// Empties the table to the header and two blank rows.
+void ResetTable(CourseGrid& grid);
+
+} // namespace terrion
