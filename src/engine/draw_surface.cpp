@@ -12,6 +12,12 @@ void DrawSurface::setTop(double v) {
     onOriginChanged();
 }
 
+void DrawSurface::setOrigin(double left, double top) {
+    m_left = left;
+    m_top = top;
+    onOriginChanged();
+}
+
 void DrawSurface::clear() {
     onClear();
     m_curX = m_curY = 0;

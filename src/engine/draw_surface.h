@@ -32,6 +32,7 @@ public:
     double top() const { return m_top; }
     void setLeft(double v);
     void setTop(double v);
+    void setOrigin(double left, double top);
 
     double currentX() const { return m_curX; }
     double currentY() const { return m_curY; }

@@ -116,12 +116,8 @@ float Rescaling(EngineState& s, DrawTargets& t, EngineSink& sink) {
             const double top = e.minY * static_cast<double>(s.DrawScale) - mY;
             ok = FitsSingle(left) && FitsSingle(top);
             if (ok) {
-                t.map.setLeft(left);
-                t.map.setTop(top);
-                if (t.printer) {
-                    t.printer->setTop(t.printer->top() + t.map.top());
-                    t.printer->setLeft(t.map.left() - 1080);
-                }
+                t.map.setOrigin(left, top);
+                if (t.printer) t.printer->setOrigin(t.map.left() - 1080, t.printer->top() + top);
             }
         }
     } else if (ok) {
@@ -131,10 +127,7 @@ float Rescaling(EngineState& s, DrawTargets& t, EngineSink& sink) {
         const double left = std::floor(e.minX * static_cast<double>(s.DrawScale) - mX);
         const double top = std::floor(e.minY * static_cast<double>(s.DrawScale) - mY);
         ok = FitsSingle(left) && FitsSingle(top);
-        if (ok) {
-            t.map.setLeft(left);
-            t.map.setTop(top);
-        }
+        if (ok) t.map.setOrigin(left, top);
     }
     if (!ok) {
         sink.message("Error in rescaling");
@@ -170,8 +163,7 @@ float ZoomRescaling(const std::vector<CourseTableRow>& table, EngineState& s, Dr
         const double top = std::floor(e.minY * static_cast<double>(s.DrawScale) - mY) + 360;
         ok = FitsSingle(left) && FitsSingle(top);
         if (ok) {
-            surface.setLeft(left);
-            surface.setTop(top);
+            surface.setOrigin(left, top);
             surface.setCurrent(0, 0);
             breather.now();
         }

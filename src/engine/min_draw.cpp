@@ -87,13 +87,14 @@ std::string pass(const std::vector<CourseTableRow>& table, EngineState& s, DrawT
                     ++k;
                     if (s.GapLegCount >= k) dx -= s.GapPerLegX, dy -= s.GapPerLegY;
                 }
-                t.printer->line(x0, y0, x0 + dx, y0 + dy);
+                if (dx != 0 || dy != 0) t.printer->line(x0, y0, x0 + dx, y0 + dy);
             }
             const double nx = s.PenX + dx, ny = s.PenY + dy;
             if (!FitsSingle(nx) || !FitsSingle(ny)) return kDrawMapError;
             s.PenX = static_cast<float>(nx);
             s.PenY = static_cast<float>(ny);
-            t.map.lineBy(dx, dy);
+            // A row without a length moves nothing and leaves no dot.
+            if (dx != 0 || dy != 0) t.map.lineBy(dx, dy);
         }
         switch (row.flag) {
         case RowFlag::N:
