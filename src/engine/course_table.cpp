@@ -120,6 +120,9 @@ bool BuildCourseTable(EngineState& s, const CourseGrid& grid, EngineSink& sink) 
             set(s.LastDir);
         }
         if (!std::isfinite(row.direction) || !std::isfinite(s.LastDir)) return false;
+        const double a = row.direction * kPi / 180;
+        row.cosA = std::cos(a);
+        row.sinA = std::sin(a);
     }
     return true;
 }

@@ -36,8 +36,10 @@ std::vector<std::string> BuildDescriptions(EngineState& s, const CourseGrid& gri
         if (flag == RowFlag::C) text = (originSeen ? " Close" : " Back to pob") + direction + lengths;
         else if (flag == RowFlag::N) text = "New";
         else text = direction + lengths;
-        if (static_cast<size_t>(r) < s.CourseTable.size())
+        if (static_cast<size_t>(r) < s.CourseTable.size()) {
             s.CourseTable[static_cast<size_t>(r)].description = text;
+            s.DescriptionsWritten = true;
+        }
         out[static_cast<size_t>(r)] = std::move(text);
     }
     return out;

@@ -27,6 +27,7 @@ enum class RowFlag : unsigned char { None, B, O, C, N, Other };
 struct CourseTableRow {
     float direction = 0;      // col 0: screen degrees (0 east, +90 south); 0 when empty
     bool hasDirection = false;
+    double cosA = 1, sinA = 0;  // of the direction in radians, shared by both passes
     TableCell distance;       // col 1: distance, or arc length of a curve
     TableCell radius;         // col 3: non-empty makes the row a curve
     bool sideIsR = false;     // col 4 is exactly "R"
@@ -50,6 +51,11 @@ struct EngineState {
     // Table build.
     std::vector<CourseTableRow> CourseTable;  // rows 0 .. grid row count
     float LastDir = 0;
+    // The grid the table was last built from, so an unchanged grid is not read again.
+    unsigned long long BuiltGridId = 0, BuiltRevision = 0;
+    std::vector<std::string> BuildMessages;
+    float BuiltLastDir = 0;
+    bool DescriptionsWritten = false;
     int PassRows = 0;  // grid rows of the table the running pass walks
 
     // Traverse walk (twips in the drawing pass, table units in the layout pass).

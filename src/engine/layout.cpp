@@ -48,8 +48,7 @@ Extents walk(const std::vector<CourseTableRow>& table, EngineState& s, Breather&
             s.MultiLot = 1;
             e.x = e.ox, e.y = e.oy;
         }
-        const double a = row.direction * kPi / 180;
-        const double c = std::cos(a), sn = std::sin(a);
+        const double c = row.cosA, sn = row.sinA;
         double nx, ny;
         if (radius != 0) {
             nx = e.x + c * chord;

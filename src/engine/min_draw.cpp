@@ -61,7 +61,7 @@ std::string pass(const std::vector<CourseTableRow>& table, EngineState& s, DrawT
             continue;
         }
         const double a = row.direction * kPi / 180;
-        const double ca = std::cos(a), sa = std::sin(a);
+        const double ca = row.cosA, sa = row.sinA;
         if (radius != 0) {
             if (main && s.AreaOn == 1) {
                 const double dx = ca * chord, dy = sa * chord;
@@ -138,6 +138,44 @@ std::string pass(const std::vector<CourseTableRow>& table, EngineState& s, DrawT
     return {};
 }
 
+// Passes messages on and keeps them, so a rebuild-free draw can show them again.
+class KeepingSink : public EngineSink {
+public:
+    KeepingSink(EngineSink& inner, std::vector<std::string>& kept) : m_inner(inner), m_kept(kept) {}
+    void message(const std::string& t) override {
+        m_kept.push_back(t);
+        m_inner.message(t);
+    }
+
+private:
+    EngineSink& m_inner;
+    std::vector<std::string>& m_kept;
+};
+
+// The table build, skipped when the grid has not changed since the last one: the table, its
+// messages and the final direction are then the same as a rebuild would give.
+bool buildTable(EngineState& s, const CourseGrid& grid, EngineSink& sink) {
+    if (s.BuiltGridId == grid.id() && s.BuiltRevision == grid.revision() &&
+        s.CourseTable.size() == static_cast<size_t>(grid.rowCount()) + 1) {
+        for (const auto& m : s.BuildMessages) sink.message(m);
+        s.LastDir = s.BuiltLastDir;
+        if (s.DescriptionsWritten) {
+            for (auto& row : s.CourseTable) row.description.clear();
+            s.DescriptionsWritten = false;
+        }
+        return true;
+    }
+    s.BuiltGridId = 0;
+    s.BuildMessages.clear();
+    s.DescriptionsWritten = false;
+    KeepingSink keeping(sink, s.BuildMessages);
+    if (!BuildCourseTable(s, grid, keeping)) return false;
+    s.BuiltGridId = grid.id();
+    s.BuiltRevision = grid.revision();
+    s.BuiltLastDir = s.LastDir;
+    return true;
+}
+
 } // namespace
 
 std::string DrawMap(EngineState& s, DrawTargets& t, EngineSink& sink) {
@@ -151,7 +189,7 @@ void MinDraw(EngineState& s, const CourseGrid& grid, DrawTargets t, EngineSink& 
     s.LastX = s.LastY = 0;
     s.LastDir = 0;
     t.map.setColor(kDarkBlue);
-    if (!BuildCourseTable(s, grid, sink)) {
+    if (!buildTable(s, grid, sink)) {
         s.DrawFailed = 1;
         sink.message("Error drawing map (mindraw)");
         return;

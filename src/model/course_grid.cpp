@@ -1,5 +1,7 @@
 #include "model/course_grid.h"
 
+#include <atomic>
+
 namespace terrion {
 
 namespace {
@@ -10,11 +12,47 @@ CourseRow headerRow() {
 }
 } // namespace
 
-CourseGrid::CourseGrid() : m_rows{headerRow(), CourseRow{}, CourseRow{}} {}
+namespace {
+std::atomic<unsigned long long> g_nextGridId{1};
+} // namespace
+
+CourseGrid::CourseGrid() : m_rows{headerRow(), CourseRow{}, CourseRow{}}, m_id(g_nextGridId++) {}
+
+CourseGrid::CourseGrid(const CourseGrid& o)
+    : m_rows(o.m_rows), m_id(g_nextGridId++), m_topRow(o.m_topRow) {}
+
+CourseGrid& CourseGrid::operator=(const CourseGrid& o) {
+    if (this != &o) {
+        m_rows = o.m_rows;
+        m_topRow = o.m_topRow;
+        changed();
+        if (m_observer) m_observer->gridReset();
+    }
+    return *this;
+}
+
+CourseGrid::CourseGrid(CourseGrid&& o) noexcept
+    : m_rows(std::move(o.m_rows)), m_id(g_nextGridId++), m_topRow(o.m_topRow) {
+    o.m_rows = {headerRow(), CourseRow{}, CourseRow{}};
+    o.changed();
+}
+
+CourseGrid& CourseGrid::operator=(CourseGrid&& o) noexcept {
+    if (this != &o) {
+        m_rows = std::move(o.m_rows);
+        m_topRow = o.m_topRow;
+        changed();
+        o.m_rows = {headerRow(), CourseRow{}, CourseRow{}};
+        o.changed();
+        if (m_observer) m_observer->gridReset();
+    }
+    return *this;
+}
 
 void CourseGrid::setCell(int r, int c, std::string text) {
     if (m_rows[r][c] == text) return;
     m_rows[r][c] = std::move(text);
+    changed();
     if (m_observer) m_observer->cellChanged(r, c);
 }
 
@@ -26,12 +64,14 @@ void CourseGrid::insertRow(int before, CourseRow row) {
     if (before < 1) before = 1;
     if (before > rowCount()) before = rowCount();
     m_rows.insert(m_rows.begin() + before, std::move(row));
+    changed();
     if (m_observer) m_observer->rowsInserted(before, 1);
 }
 
 void CourseGrid::removeRow(int r) {
     if (r < 1 || r >= rowCount()) return;
     m_rows.erase(m_rows.begin() + r);
+    changed();
     if (m_observer) m_observer->rowsRemoved(r, 1);
 }
 
@@ -40,6 +80,7 @@ void CourseGrid::setRowCount(int n) {
     int old = rowCount();
     if (n == old) return;
     m_rows.resize(static_cast<size_t>(n));
+    changed();
     if (m_topRow >= n) m_topRow = n > 1 ? n - 1 : 1;
     if (m_observer) {
         if (n < old) m_observer->rowsRemoved(n, old - n);
@@ -52,6 +93,7 @@ void CourseGrid::assignRows(std::vector<CourseRow> rows) {
     m_rows = std::move(rows);
     m_rows.insert(m_rows.begin(), std::move(header));
     m_topRow = 1;
+    changed();
     if (m_observer) m_observer->gridReset();
 }
 

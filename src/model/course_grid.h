@@ -21,6 +21,11 @@ class CourseGrid {
 public:
     // The empty table: header and two blank rows.
     CourseGrid();
+    // Copies and moves are new grids with new identities; observers are not carried over.
+    CourseGrid(const CourseGrid& o);
+    CourseGrid& operator=(const CourseGrid& o);
+    CourseGrid(CourseGrid&& o) noexcept;
+    CourseGrid& operator=(CourseGrid&& o) noexcept;
 
     int rowCount() const { return static_cast<int>(m_rows.size()); }
     const CourseRow& row(int r) const { return m_rows[r]; }
@@ -47,8 +52,16 @@ public:
 
     void setObserver(CourseGridObserver* o) { m_observer = o; }
 
+    // Identity of this grid and a count of its changes: equal pairs mean equal contents.
+    unsigned long long id() const { return m_id; }
+    unsigned long long revision() const { return m_revision; }
+
 private:
+    void changed() { ++m_revision; }
+
     std::vector<CourseRow> m_rows;
+    unsigned long long m_id;
+    unsigned long long m_revision = 0;
     int m_topRow = 1;
     CourseGridObserver* m_observer = nullptr;
 };

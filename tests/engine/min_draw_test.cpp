@@ -165,3 +165,28 @@ TEST_F(EngineFixture, MagnifyDrawsWideFigureAcrossNinetyFivePercent) {
 
 } // namespace
 } // namespace terrion
+
+namespace terrion {
+namespace {
+
+// An unchanged grid is not read again, but every draw still shows the build's messages and a
+// change to any cell is seen by the next draw.
+TEST_F(EngineFixture, RepeatedDrawsOfOneGrid) {
+    CourseGrid g = GridOf({"N\t\t\t\t\t100", "E\t\t\t\t\t\t300\t100\tL"});
+    g.setCell(2, ColRadius, "100");
+    draw(g);
+    draw(g);
+    EXPECT_EQ(sink.messages, (std::vector<std::string>{"Error in calc of gap", "Error in curve.",
+                                                        "Error in calc of gap", "Error in curve."}));
+    sink.messages.clear();
+    g.setCell(2, ColRadius, "200");
+    draw(g);
+    EXPECT_TRUE(sink.messages.empty());
+    const float scale = state.DrawScale;
+    g.setCell(1, ColDistance, "1000");
+    draw(g);
+    EXPECT_LT(state.DrawScale, scale);
+}
+
+} // namespace
+} // namespace terrion
