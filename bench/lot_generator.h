@@ -30,7 +30,7 @@ inline std::vector<CourseRow> GenerateLot(int n) {
         r[ColNS] = ns;
         r[ColDeg] = std::to_string(tenths / 36000);
         r[ColMin] = std::to_string((tenths % 36000) / 600);
-        std::snprintf(buf, sizeof buf, "%.1f", (tenths % 600) / 10.0);
+        std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(tenths % 600) / 10.0);
         r[ColSec] = buf;
         r[ColEW] = ew;
         if (i % 10 == 9) {

@@ -1,0 +1,12 @@
+#pragma once
+// The command-line verbs: report, describe, plot (and print, once printing exists).
+
+namespace terrion {
+
+// True when argv[1] names a verb (or asks for help or the version).
+bool IsCliInvocation(int argc, char** argv);
+
+// Runs a verb; returns the exit status: 0 success, 1 unreadable file, 2 bad usage.
+int RunCli(int argc, char** argv);
+
+} // namespace terrion

@@ -1,0 +1,174 @@
+// The command line as a user meets it: the real program on the sample lots and on bad files.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Runs terrion with the arguments (each quoted), capturing both streams.
+Run terrion(const std::string& args) {
+    const fs::path dir = fs::temp_directory_path() / ("terrion-cli-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string cmd = std::string("'") + TERRION_EXE + "' " + args + " >'" +
+                            (dir / "out").string() + "' 2>'" + (dir / "err").string() + "' </dev/null";
+    Run r;
+    const int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = slurp(dir / "out");
+    r.err = slurp(dir / "err");
+    return r;
+}
+
+std::string example(int n) {
+    return std::string("'") + EXAMPLES_DIR + "/sample" + std::to_string(n) + ".map'";
+}
+
+std::vector<std::string> lines(const std::string& s) {
+    std::vector<std::string> out;
+    std::istringstream in(s);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+TEST(Cli, ReportOnSampleLots) {
+    const std::array<const char*, 4> gaps = {"Gap = ", "Gap = ", "Gap = ", "Gap = "};
+    for (int n = 1; n <= 4; ++n) {
+        Run r = terrion("report " + example(n));
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto l = lines(r.out);
+        ASSERT_EQ(l.size(), 4u) << r.out;
+        EXPECT_EQ(l[2].rfind("Perimeter = ", 0), 0u) << l[2];
+        EXPECT_EQ(l[3].rfind(gaps[n - 1], 0), 0u) << l[3];
+        EXPECT_TRUE(r.err.empty()) << r.err;
+    }
+}
+
+TEST(Cli, ReportTextsOfSampleOne) {
+    Run r = terrion("report " + example(1));
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto l = lines(r.out);
+    ASSERT_EQ(l.size(), 4u);
+    EXPECT_NE(l[0].find(" acres ["), std::string::npos) << l[0];
+    EXPECT_NE(l[1].find(" Square Meters ["), std::string::npos) << l[1];
+}
+
+TEST(Cli, MultiLotAcresStillReportsHectaresText) {
+    Run r = terrion("report " + example(3));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(lines(r.out)[1].find(" Ha]"), std::string::npos);
+}
+
+TEST(Cli, DescribeSampleOne) {
+    Run r = terrion("describe " + example(1));
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto l = lines(r.out);
+    ASSERT_EQ(l.size(), 9u);
+    EXPECT_EQ(l[0], " S 1000");
+    EXPECT_EQ(l[1], " N 45\xC2\xB0 E 1000");
+    EXPECT_EQ(l[7], " Back to pob, radius 600, right");
+    EXPECT_EQ(l[8], "");
+}
+
+TEST(Cli, PlotWritesEachFormat) {
+    const fs::path dir = fs::temp_directory_path() / ("terrion-plot-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (const char* ext : {"svg", "png", "pdf"}) {
+        const fs::path out = dir / (std::string("lot.") + ext);
+        Run r = terrion("plot " + example(2) + " -o '" + out.string() + "'");
+        ASSERT_EQ(r.status, 0) << ext << ": " << r.err;
+        const std::string bytes = slurp(out);
+        ASSERT_GT(bytes.size(), 100u) << ext;
+        if (std::string(ext) == "svg") {
+            EXPECT_NE(bytes.find("<svg"), std::string::npos);
+            EXPECT_NE(bytes.find("<path"), std::string::npos);
+            EXPECT_EQ(bytes.find("nan"), std::string::npos);
+        } else if (std::string(ext) == "png") {
+            EXPECT_EQ(bytes.substr(1, 3), "PNG");
+        } else {
+            EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+        }
+    }
+    fs::remove_all(dir);
+}
+
+struct BadUse {
+    const char* args;
+    int status;
+};
+
+TEST(Cli, ExitStatuses) {
+    const BadUse cases[] = {
+        {"report", 2},
+        {"report a.map b.map", 2},
+        {"plot SAMPLE", 2},                      // no -o
+        {"plot SAMPLE -o out.bmp", 2},           // unknown format
+        {"report --bogus SAMPLE", 2},
+        {"report /nonexistent/lot.map", 1},
+        {"describe /nonexistent/lot.map", 1},
+        {"--help", 0},
+    };
+    for (const auto& c : cases) {
+        std::string args = c.args;
+        if (auto p = args.find("SAMPLE"); p != std::string::npos) args.replace(p, 6, example(1));
+        Run r = terrion(args);
+        EXPECT_EQ(r.status, c.status) << args << "\n" << r.err;
+    }
+    Run missing = terrion("report /nonexistent/lot.map");
+    EXPECT_NE(missing.err.find("/nonexistent/lot.map"), std::string::npos) << missing.err;
+    Run help = terrion("--help");
+    for (const char* verb : {"report", "describe", "plot"})
+        EXPECT_NE(help.out.find(verb), std::string::npos) << verb;
+}
+
+TEST(Cli, JunkFilesNeverCrash) {
+    const fs::path dir = fs::temp_directory_path() / ("terrion-junk-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string junk;
+    for (int i = 0; i < 5000; ++i) junk += static_cast<char>((i * 7919) % 256);
+    const std::pair<const char*, std::string> files[] = {
+        {"binary.map", junk},
+        {"nolineend.map", "N\t45\t\t\tE\t1000"},
+        {"longline.map", std::string(1 << 20, '7')},
+        {"tilde.map", "~"},
+        {"notanumber.map", "N\t\t\t\t\tabc\r\n"},
+        {"huge.map", "E\t\t\t\t\t1e30\r\nN\t\t\t\t\t1\r\n"},
+        {"badcurve.map", "N\t\t\t\t\t\t900\t100\tR\r\n\t\t\t\t\t\t\t-5\tR\tC\r\n"},
+    };
+    for (const auto& [name, bytes] : files) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        for (const char* verb : {"report", "describe"}) {
+            Run r = terrion(std::string(verb) + " '" + (dir / name).string() + "'");
+            EXPECT_EQ(r.status, 0) << verb << " " << name << "\n" << r.err;
+            EXPECT_EQ(r.out.find("nan"), std::string::npos) << name;
+        }
+        Run p = terrion("plot '" + (dir / name).string() + "' -o '" + (dir / "x.svg").string() + "'");
+        EXPECT_EQ(p.status, 0) << name;
+        EXPECT_EQ(slurp(dir / "x.svg").find("nan"), std::string::npos) << name;
+    }
+    fs::remove_all(dir);
+}
+
+} // namespace
