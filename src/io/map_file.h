@@ -24,15 +24,22 @@ struct MapFileContent {
 
 // Parses file bytes as Open File reads them: course lines up to an empty line or the first
 // line starting with "~"; the header section runs from there to the end and is split at the
-// first "*spec=". Lines end at CR LF, CR or LF. Never fails: any bytes give some content.
+// first "*spec=". Lines end at CR LF, CR or LF. A unit character other than "0", "1" or "2"
+// (a hand-edited file) reads as Feet; a "*spec=" that ends its line has no unit digit (Feet)
+// and the scale text starts with that line break. Never fails: any bytes give some content.
 MapFileContent ParseMapFile(std::string_view bytes);
 
+// The file bytes, and what of the content they cannot carry, for the caller to tell the user.
 struct EncodedText {
     std::string bytes;
-    std::string unmappable;  // characters of the rows or heading that Windows-1252 lacks
+    std::string unmappable;       // distinct characters Windows-1252 lacks; written as '?'
+    bool cellsAltered = false;    // a cell held TAB, CR or LF, or a row began with "~";
+                                  // those characters were written as '?'
+    bool headingHasSpec = false;  // the heading holds "*spec=": reading cuts it there
 };
 
 // The Save As form: rows, "~" + heading, "*spec=" + unit digit + scale text, each line CR LF.
+// Line breaks of the heading and scale text are written as CR LF.
 EncodedText FormatMapFile(const std::vector<CourseRow>& rows, std::string_view heading,
                           LotUnit unit, std::string_view scaleText);
 
@@ -43,14 +50,18 @@ EncodedText FormatBackupFile(const std::vector<CourseRow>& rows, std::string_vie
 struct FileResult {
     bool ok = true;
     std::string message;
+    int errorCode = 0;  // errno of the failure (ENOENT: the file does not exist)
     explicit operator bool() const { return ok; }
 };
 
-// Reads a whole file into `bytes`.
+// Reads a whole file into `bytes`; on failure "Cannot read FILE: reason", and `bytes` holds
+// what was read before it.
 FileResult ReadFileBytes(const std::string& path, std::string& bytes);
 
 // Writes `bytes` to a temporary file in the target's folder, flushes it and renames it over
-// the target, so a failed write never destroys the file that was there.
+// the target, so a failed write never destroys the file that was there. An existing target
+// keeps its permissions, a symbolic link keeps pointing at it; a new file gets 0666 less the
+// umask. On failure "Cannot write FILE: reason", and no temporary file is left.
 FileResult WriteFileAtomic(const std::string& path, std::string_view bytes);
 
 // Save As naming: ".map" is appended unless the character four from the end is ".".

@@ -44,6 +44,8 @@ Settings ReadSettings(const Profile& profile, bool usMeasurement);
 
 // The scale box entries for a scale list: "Minimum", "Small", "Standard", "Maximum", one
 // " <n>" per ';'-separated piece (numeric value, blank before a non-negative number), "Custom".
+// Pieces are taken until the rest is empty, so a final ';' adds nothing; a piece whose number
+// overflows is left out.
 std::vector<std::string> ScaleBoxEntries(std::string_view scaleList);
 
 // True when a locale name (such as "en_US.UTF-8") names the United States; unknown or

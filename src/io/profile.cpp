@@ -1,0 +1,89 @@
+// INI profile reading, as the platform's private profile functions read such files.
+
+#include "io/map_file.h"
+#include "io/settings.h"
+
+#include <unordered_set>
+
+namespace terrion {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::string lowered(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// The first `count` characters of UTF-8 text (a character is a lead byte and its
+// continuation bytes).
+std::string_view firstChars(std::string_view s, size_t count) {
+    size_t i = 0, chars = 0;
+    for (; i < s.size(); ++i) {
+        bool lead = (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80;
+        if (!lead) continue;
+        if (chars == count) break;
+        ++chars;
+    }
+    return s.substr(0, i);
+}
+
+} // namespace
+
+Profile Profile::fromText(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    Profile p;
+    std::string section;
+    std::unordered_set<std::string> seen;  // section '\n' key
+    while (!text.empty()) {
+        size_t end = text.find_first_of("\r\n");
+        std::string_view line = trimmed(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (line.empty() || line.front() == ';') continue;
+        if (line.front() == '[') {
+            size_t close = line.find(']');
+            section = lowered(trimmed(line.substr(1, close == std::string_view::npos
+                                                          ? std::string_view::npos
+                                                          : close - 1)));
+            continue;
+        }
+        size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        std::string key = lowered(trimmed(line.substr(0, eq)));
+        if (key.empty()) continue;
+        if (!seen.insert(section + '\n' + key).second) continue;  // the first one counts
+        p.m_entries.push_back({section, std::move(key), std::string(trimmed(line.substr(eq + 1)))});
+    }
+    return p;
+}
+
+Profile Profile::fromFile(const std::string& path) {
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes)) return {};
+    return fromText(bytes);
+}
+
+std::string Profile::read(std::string_view section, std::string_view key, std::string_view def,
+                          int bufferSize) const {
+    if (bufferSize <= 0) return {};
+    const std::string s = lowered(trimmed(section)), k = lowered(trimmed(key));
+    std::string_view value = def;
+    for (const Entry& e : m_entries) {
+        if (e.section == s && e.key == k) {
+            value = e.value;
+            break;
+        }
+    }
+    return std::string(firstChars(value, static_cast<size_t>(bufferSize - 1)));
+}
+
+} // namespace terrion

@@ -1,0 +1,153 @@
+// The settings file: profile names without regard to case, fixed-size reads, the scale list
+// and the five print options with their defaults, and the measurement system.
+
+#include "io/settings.h"
+#include "io_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace terrion {
+namespace {
+
+using testing::FixturePath;
+using testing::ScopedEnv;
+
+const std::vector<std::string> kDefaultScaleBox = {
+    "Minimum", "Small",  "Standard", "Maximum", " 50",   " 100",  " 200",
+    " 400",    " 800",   " 1500",    " 2000",   " 3000", " 4000", "Custom"};
+
+TEST(Settings, DefaultsWithoutAFile) {
+    const Settings s = ReadSettings(Profile::fromFile("/nonexistent/terrion.ini"), false);
+    EXPECT_EQ(s.ScaleList, "50;100;200;400;800;1500;2000;3000;4000");
+    EXPECT_EQ(ScaleBoxEntries(s.ScaleList), kDefaultScaleBox);
+    EXPECT_EQ(s.PrintLabels, 1);
+    EXPECT_EQ(s.PrintRefList, 1);
+    EXPECT_EQ(s.PrintDescription, 1);
+    EXPECT_EQ(s.PrintFrame, 0);
+    EXPECT_EQ(s.BalanceGap, 0);
+    EXPECT_EQ(s.UnitFactor, 2.5f);
+    EXPECT_EQ(ReadSettings(Profile{}, true).UnitFactor, 1.0f);
+}
+
+TEST(Settings, FileWithByteOrderMarkCrLfAndBlanks) {
+    const Settings s = ReadSettings(Profile::fromFile(FixturePath("settings_crlf_bom.ini")), true);
+    EXPECT_EQ(s.ScaleList, "100;250");
+    EXPECT_EQ(ScaleBoxEntries(s.ScaleList),
+              (std::vector<std::string>{"Minimum", "Small", "Standard", "Maximum", " 100", " 250",
+                                        "Custom"}));
+    EXPECT_EQ(s.PrintFrame, 1);
+    EXPECT_EQ(s.PrintRefList, 0);
+    EXPECT_EQ(s.PrintLabels, 1);  // missing key: default
+}
+
+// Only the first two characters of a print option count; anything else is its numeric value.
+TEST(Settings, PrintOptionValues) {
+    const std::pair<const char*, int> cases[] = {
+        {"1", 1}, {"01", 1}, {"10", 10}, {"011", 1}, {"100", 10}, {"x", 0}, {"", 0},
+        {"1x", 1}, {" 1 ", 1}, {"-1", -1}, {"2", 2}, {"+1", 1}, {".", 0}};
+    for (const auto& [value, expected] : cases) {
+        const Profile p = Profile::fromText(std::string("[PrintOptions]\nFrames=") + value);
+        EXPECT_EQ(ReadSettings(p, false).PrintFrame, expected) << '"' << value << '"';
+    }
+}
+
+TEST(Settings, LongScaleListIsCutTo99Characters) {
+    std::string scales;
+    while (scales.size() < 120) scales += "1000;";
+    scales.resize(120);
+    const Settings s = ReadSettings(Profile::fromText("[Setting]\nScales=" + scales), false);
+    EXPECT_EQ(s.ScaleList, scales.substr(0, 99));
+    EXPECT_EQ(ReadSettings(Profile::fromText("[Setting]\nScales="), false).ScaleList, "");
+}
+
+TEST(Profile, NamesMatchWithoutRegardToCase) {
+    const Profile p = Profile::fromText(
+        "; comment=ignored\n"
+        "top=before any section\n"
+        "[ printOPTIONS ]  \n"
+        "  FRAMES =  1  \n"
+        "frames=0\n"          // later duplicates are ignored
+        "no equals sign\n"
+        "=no key\n"
+        "[Setting\n"          // no closing bracket
+        "Scales=5;6\n"
+        "[Other]\n"
+        "Frames=7\n");
+    EXPECT_EQ(p.read("PrintOptions", "Frames", "d", 50), "1");
+    EXPECT_EQ(p.read("printoptions", "frames", "d", 50), "1");
+    EXPECT_EQ(p.read("setting", "SCALES", "d", 50), "5;6");
+    EXPECT_EQ(p.read("Other", "Frames", "d", 50), "7");
+    EXPECT_EQ(p.read("PrintOptions", "Scales", "d", 50), "d");
+    EXPECT_EQ(p.read("PrintOptions", "no equals sign", "d", 50), "d");
+    EXPECT_EQ(p.read("Nowhere", "Frames", "default", 50), "default");
+}
+
+TEST(Profile, ReadReturnsAtMostBufferSizeLessOneCharacters) {
+    const Profile p = Profile::fromText("[S]\nk=abcdef\nu=\xC3\xA9\xC3\xA9\xC3\xA9\n");
+    EXPECT_EQ(p.read("S", "k", "", 4), "abc");
+    EXPECT_EQ(p.read("S", "k", "", 1), "");
+    EXPECT_EQ(p.read("S", "k", "", 0), "");
+    EXPECT_EQ(p.read("S", "missing", "123456", 3), "12");  // the default too
+    EXPECT_EQ(p.read("S", "u", "", 3), "\xC3\xA9\xC3\xA9");  // characters, not bytes
+}
+
+TEST(ScaleBox, PiecesAndTheirNumberTexts) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"", {}},
+        {"100;", {" 100"}},
+        {";", {" 0"}},
+        {"100;;250", {" 100", " 0", " 250"}},
+        {"-5;1.5;abc;1e3; 75 ;12x", {"-5", " 1.5", " 0", " 1000", " 75", " 12"}},
+        {"-0;1e999;7", {" 0", " 7"}},
+    };
+    for (const auto& [list, numbers] : cases) {
+        std::vector<std::string> expected = {"Minimum", "Small", "Standard", "Maximum"};
+        expected.insert(expected.end(), numbers.begin(), numbers.end());
+        expected.push_back("Custom");
+        EXPECT_EQ(ScaleBoxEntries(list), expected) << '"' << list << '"';
+    }
+}
+
+TEST(Measurement, UnitedStatesLocalesMeanFeet) {
+    for (const char* name : {"en_US.UTF-8", "es_US", "en_US@calendar", "en_us.utf8"})
+        EXPECT_TRUE(IsUsMeasurementLocale(name)) << name;
+    for (const char* name : {"en_GB.UTF-8", "de_DE", "C", "POSIX", "", "en", "US", "en_USA",
+                             "C.UTF-8", "fr_FR.UTF-8@US"})
+        EXPECT_FALSE(IsUsMeasurementLocale(name)) << name;
+}
+
+TEST(Measurement, LocaleNameComesFromLcAllThenLcMeasurementThenLang) {
+    ScopedEnv all("LC_ALL", std::nullopt), measure("LC_MEASUREMENT", std::nullopt),
+        lang("LANG", std::nullopt);
+    EXPECT_EQ(MeasurementLocaleName(), "");
+    setenv("LANG", "de_DE.UTF-8", 1);
+    EXPECT_EQ(MeasurementLocaleName(), "de_DE.UTF-8");
+    setenv("LC_MEASUREMENT", "en_US.UTF-8", 1);
+    EXPECT_EQ(MeasurementLocaleName(), "en_US.UTF-8");
+    setenv("LC_ALL", "", 1);  // empty means unset
+    EXPECT_EQ(MeasurementLocaleName(), "en_US.UTF-8");
+    setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(MeasurementLocaleName(), "C");
+}
+
+TEST(SettingsFile, BesideTheProgramThenTheUserConfigurationFolder) {
+    ScopedEnv home("HOME", "/home/ann");
+    {
+        ScopedEnv xdg("XDG_CONFIG_HOME", "/cfg");
+        EXPECT_EQ(SettingsFileCandidates("/opt/terrion/bin"),
+                  (std::vector<std::string>{"/opt/terrion/bin/terrion.ini",
+                                            "/cfg/terrion/terrion.ini"}));
+    }
+    for (std::optional<std::string> xdg : {std::optional<std::string>{}, std::optional<std::string>{""},
+                                           std::optional<std::string>{"relative/cfg"}}) {
+        ScopedEnv unset("XDG_CONFIG_HOME", xdg);
+        EXPECT_EQ(SettingsFileCandidates("/opt/terrion/bin/"),
+                  (std::vector<std::string>{"/opt/terrion/bin/terrion.ini",
+                                            "/home/ann/.config/terrion/terrion.ini"}));
+    }
+    ScopedEnv noXdg("XDG_CONFIG_HOME", std::nullopt), noHome("HOME", std::nullopt);
+    EXPECT_EQ(SettingsFileCandidates(""), std::vector<std::string>{});
+}
+
+} // namespace
+} // namespace terrion
