@@ -43,6 +43,27 @@ void BM_MinDraw(benchmark::State& st) {
                                                        benchmark::Counter::kInvert);
 }
 
+// The same with one cell changed before every draw, so each draw reads the whole grid again.
+void BM_MinDrawRebuild(benchmark::State& st) {
+    const int n = static_cast<int>(st.range(0));
+    CourseGrid grid = gridOf(n);
+    EngineState s;
+    QuietSink sink;
+    NullSurface map(kMapWidthTwips, kMapHeightTwips);
+    s.AreaOn = 1;
+    s.PerimeterOn = 1;
+    int flip = 0;
+    for (auto _ : st) {
+        grid.setCell(grid.rowCount() - 1, ColPOB, (++flip & 1) ? " " : "");
+        MinDraw(s, grid, {map}, sink);
+        benchmark::DoNotOptimize(s.AreaSum);
+    }
+    st.SetItemsProcessed(st.iterations() * n);
+    st.counters["ns_per_course"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+
 // The trigonometry MinDraw cannot avoid: the layout and drawing passes each take a sine and
 // a cosine a course, a curve four more (end point and centre) and an arctangent and a square
 // root; and one shoelace step a course.
@@ -104,6 +125,7 @@ void BM_ReadMapFile(benchmark::State& st) {
 
 BENCHMARK(BM_Floor)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MinDraw)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MinDrawRebuild)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteMapFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadMapFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 

@@ -11,8 +11,9 @@ TableCell TableCell::fromText(const std::string& text) {
     if (text.empty()) return {};
     TableCell c;
     c.kind = Text;
-    c.value = CellValue(text);
-    if (auto v = StrictNumber(text)) c.strictOk = true, c.strict = *v;
+    std::optional<double> strict;
+    c.value = CellReadings(text, strict);
+    if (strict) c.strictOk = true, c.strict = *strict;
     return c;
 }
 
@@ -41,13 +42,33 @@ RowFlag trimmedFlagOf(const std::string& t) {
 
 } // namespace
 
-double QuadrantToScreen(const std::string& q, double a) {
+double QuadrantToScreen(std::string_view q, double a) {
     if (q == "NE" || q == "N") return a - 90;
     if (q == "NW") return -a - 90;
     if (q == "SE" || q == "S") return -a + 90;
     if (q == "SW") return a + 90;
     return a;
 }
+
+namespace {
+// The quadrant code, NS text then EW text; only short codes can name a quadrant or a turn.
+struct Quadrant {
+    char buf[4] = {};
+    size_t len = 0;
+    bool longer = false;  // longer than any code, so "anything else"
+    Quadrant(const std::string& ns, const std::string& ew) {
+        if (ns.size() + ew.size() > 3) {
+            longer = true;
+            return;
+        }
+        for (char c : ns) buf[len++] = c;
+        for (char c : ew) buf[len++] = c;
+    }
+    std::string_view view() const { return {buf, len}; }
+    bool empty() const { return !longer && len == 0; }
+    bool is(std::string_view t) const { return !longer && view() == t; }
+};
+} // namespace
 
 bool BuildCourseTable(EngineState& s, const CourseGrid& grid, EngineSink& sink) {
     const int rc = grid.rowCount();
@@ -79,6 +100,8 @@ bool BuildCourseTable(EngineState& s, const CourseGrid& grid, EngineSink& sink) 
             deg = 90;
         }
 
+        const double gridDist = row.distance.value;
+        const double gridRadius = row.radius.value;
         const double radius = row.radius.value;
         if (row.chord.value == 0 && radius != 0 && row.distance.value != 0) {
             auto c = ChordFromArc(radius, row.distance.value, sink);
@@ -90,21 +113,19 @@ bool BuildCourseTable(EngineState& s, const CourseGrid& grid, EngineSink& sink) 
         }
 
         const double A = deg + CellValue(cells[ColMin]) / 60 + CellValue(cells[ColSec]) / 3600;
-        std::string q = *ns + *ew;
+        const Quadrant q(*ns, *ew);
         auto set = [&](double dir) {
             row.direction = static_cast<float>(dir);
             row.hasDirection = true;
         };
-        const double gridDist = CellValue(cells[ColDistance]);
-        const double gridRadius = CellValue(cells[ColRadius]);
-        if (q == "+") {
+        if (q.is("+")) {
             set(s.LastDir + A);
             s.LastDir = row.direction;
-        } else if (q == "-") {
+        } else if (q.is("-")) {
             set(s.LastDir - A);
             s.LastDir = row.direction;
         } else if (!q.empty()) {
-            set(QuadrantToScreen(q, A));
+            set(q.longer ? A : QuadrantToScreen(q.view(), A));
             s.LastDir = row.direction;
         } else if (gridDist > 0 && gridRadius > 0) {
             // Tangent curve: the chord turns by half the central angle.

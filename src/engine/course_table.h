@@ -5,6 +5,8 @@
 #include "engine/engine_state.h"
 #include "model/course_grid.h"
 
+#include <string_view>
+
 namespace terrion {
 
 // Rebuilds state.CourseTable from the course rows of the grid (rows 1 .. rowCount-2), reading
@@ -13,6 +15,6 @@ namespace terrion {
 bool BuildCourseTable(EngineState& state, const CourseGrid& grid, EngineSink& sink);
 
 // Screen angle (degrees) of a bearing angle A under quadrant code Q ("NE", "SW", "N", ...).
-double QuadrantToScreen(const std::string& q, double a);
+double QuadrantToScreen(std::string_view q, double a);
 
 } // namespace terrion

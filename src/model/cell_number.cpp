@@ -99,6 +99,19 @@ std::optional<double> StrictNumber(std::string_view text) {
     return v;
 }
 
+double CellReadings(std::string_view text, std::optional<double>& strict) {
+    strict.reset();
+    size_t b = 0, e = text.size();
+    while (b < e && isBlank(text[b])) ++b;
+    std::string_view rest = text.substr(b);
+    size_t len = numberPrefix(rest);
+    if (len == 0) return 0.0;
+    const double v = convert(rest.substr(0, len));
+    while (e > b && isBlank(text[e - 1])) --e;
+    if (len == e - b && std::isfinite(v)) strict = v;
+    return v;
+}
+
 std::optional<float> ToSingle(double v) {
     if (!std::isfinite(v)) return std::nullopt;
     if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;

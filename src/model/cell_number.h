@@ -15,6 +15,10 @@ double CellValue(std::string_view text);
 
 std::optional<double> StrictNumber(std::string_view text);
 
+// Both readings in one scan: returns the numeric value and sets `strict` to the strict
+// conversion's value, or to no value.
+double CellReadings(std::string_view text, std::optional<double>& strict);
+
 // A double stored as single precision: no value when it is not finite or does not fit.
 std::optional<float> ToSingle(double v);
 

@@ -1,6 +1,7 @@
 #include "model/codepage.h"
 
 #include <cstdint>
+#include <unordered_set>
 
 namespace terrion {
 
@@ -48,6 +49,7 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
 Cp1252Result Utf8ToCp1252(std::string_view s) {
     Cp1252Result r;
     r.bytes.reserve(s.size());
+    std::unordered_set<char32_t> reported;  // keeps the check linear in the text's length
     size_t i = 0, n = s.size();
     while (i < n) {
         unsigned char b = static_cast<unsigned char>(s[i]);
@@ -75,8 +77,7 @@ Cp1252Result Utf8ToCp1252(std::string_view s) {
         int byte = byteFor(cp);
         if (byte < 0) {
             r.bytes += '?';
-            std::string ch(s.substr(i, static_cast<size_t>(len)));
-            if (r.unmappable.find(ch) == std::string::npos) r.unmappable += ch;
+            if (reported.insert(cp).second) r.unmappable += s.substr(i, static_cast<size_t>(len));
         } else {
             r.bytes += static_cast<char>(byte);
         }

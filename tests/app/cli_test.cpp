@@ -66,13 +66,19 @@ TEST(Cli, ReportOnSampleLots) {
     }
 }
 
-TEST(Cli, ReportTextsOfSampleOne) {
-    Run r = terrion("report " + example(1));
-    ASSERT_EQ(r.status, 0) << r.err;
-    auto l = lines(r.out);
-    ASSERT_EQ(l.size(), 4u);
-    EXPECT_NE(l[0].find(" acres ["), std::string::npos) << l[0];
-    EXPECT_NE(l[1].find(" Square Meters ["), std::string::npos) << l[1];
+TEST(Cli, ReportTextsOfSampleLots) {
+    // Sample 1 closes with a curve, so its gap is the chord that the closing curve covers.
+    const std::vector<std::vector<std::string>> expected = {
+        {"25.81 acres [1,124,494.38 sq ft]", "1124494 Square Meters [112.45 Ha]",
+         "Perimeter = 4,404.72", "Gap = 651.75.  N 45\xC2\xB0 0' W (14.80%)"},
+        {"235.26 acres [10,247,887.00 sq ft]", "10247887 Square Meters [1,024.79 Ha]",
+         "Perimeter = 16,025.10", "Gap = 165.31.  N 67\xC2\xB0 16' 54'' E (1.03%)"},
+    };
+    for (int n = 1; n <= 2; ++n) {
+        Run r = terrion("report " + example(n));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(lines(r.out), expected[n - 1]);
+    }
 }
 
 TEST(Cli, MultiLotAcresStillReportsHectaresText) {
