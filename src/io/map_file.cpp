@@ -2,6 +2,8 @@
 
 #include "model/codepage.h"
 
+#include <algorithm>
+
 namespace terrion {
 
 namespace {
@@ -16,8 +18,8 @@ public:
 
     bool next(std::string_view& line) {
         if (m_pos >= m_bytes.size()) return false;
-        size_t end = m_bytes.find_first_of(kCrLf, m_pos);
-        if (end == std::string_view::npos) end = m_bytes.size();
+        size_t end = m_pos;
+        while (end < m_bytes.size() && m_bytes[end] != '\r' && m_bytes[end] != '\n') ++end;
         line = m_bytes.substr(m_pos, end - m_pos);
         m_pos = end;
         if (m_pos < m_bytes.size()) {
@@ -153,6 +155,7 @@ EncodedText encode(const std::vector<CourseRow>& rows, std::string_view heading,
 
 MapFileContent ParseMapFile(std::string_view bytes) {
     MapFileContent content;
+    content.rows.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     LineReader lines(bytes);
     std::string_view line;
     while (lines.next(line)) {
