@@ -1,6 +1,7 @@
 #include "model/course_grid.h"
 
 #include <atomic>
+#include <iterator>
 
 namespace terrion {
 
@@ -89,9 +90,11 @@ void CourseGrid::setRowCount(int n) {
 }
 
 void CourseGrid::assignRows(std::vector<CourseRow> rows) {
-    CourseRow header = std::move(m_rows[0]);
-    m_rows = std::move(rows);
-    m_rows.insert(m_rows.begin(), std::move(header));
+    std::vector<CourseRow> all;
+    all.reserve(rows.size() + 1);
+    all.push_back(std::move(m_rows[0]));
+    std::move(rows.begin(), rows.end(), std::back_inserter(all));
+    m_rows = std::move(all);
     m_topRow = 1;
     changed();
     if (m_observer) m_observer->gridReset();

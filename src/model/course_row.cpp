@@ -17,17 +17,14 @@ const std::array<ColumnInfo, kCourseColumns> kColumns = {{
 
 CourseRow RowFromText(std::string_view text) {
     CourseRow row;
-    int col = 0;
-    size_t start = 0;
-    while (col < kCourseColumns) {
-        size_t tab = text.find('\t', start);
-        if (tab == std::string_view::npos) {
-            row[col].assign(text.substr(start));
-            break;
-        }
-        row[col].assign(text.substr(start, tab - start));
-        start = tab + 1;
-        ++col;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    for (int col = 0; col < kCourseColumns; ++col) {
+        const char* q = p;
+        while (q != end && *q != '\t') ++q;  // cells are short: a plain scan beats memchr
+        row[col].assign(p, static_cast<size_t>(q - p));
+        if (q == end) break;
+        p = q + 1;
     }
     return row;
 }
