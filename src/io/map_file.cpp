@@ -155,7 +155,8 @@ EncodedText encode(const std::vector<CourseRow>& rows, std::string_view heading,
 
 MapFileContent ParseMapFile(std::string_view bytes) {
     MapFileContent content;
-    content.rows.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+    // Room for every line, and for the grid's header and entry rows the rows will join.
+    content.rows.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 3);
     LineReader lines(bytes);
     std::string_view line;
     while (lines.next(line)) {

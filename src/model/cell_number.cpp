@@ -119,9 +119,3 @@ std::optional<float> ToSingle(double v) {
 }
 
 } // namespace terrion
-
-namespace terrion {
-bool FitsSingle(double v) {
-    return std::isfinite(v) && std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max());
-}
-} // namespace terrion

@@ -23,6 +23,8 @@ double CellReadings(std::string_view text, std::optional<double>& strict);
 std::optional<float> ToSingle(double v);
 
 // True when v is finite and fits single precision.
-bool FitsSingle(double v);
+inline bool FitsSingle(double v) {
+    return v == v && v <= 3.4028234663852886e38 && v >= -3.4028234663852886e38;
+}
 
 } // namespace terrion

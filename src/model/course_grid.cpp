@@ -1,7 +1,6 @@
 #include "model/course_grid.h"
 
 #include <atomic>
-#include <iterator>
 
 namespace terrion {
 
@@ -90,11 +89,9 @@ void CourseGrid::setRowCount(int n) {
 }
 
 void CourseGrid::assignRows(std::vector<CourseRow> rows) {
-    std::vector<CourseRow> all;
-    all.reserve(rows.size() + 1);
-    all.push_back(std::move(m_rows[0]));
-    std::move(rows.begin(), rows.end(), std::back_inserter(all));
-    m_rows = std::move(all);
+    // With room to spare the header goes in front in place, without a second buffer.
+    rows.insert(rows.begin(), std::move(m_rows[0]));
+    m_rows = std::move(rows);
     m_topRow = 1;
     changed();
     if (m_observer) m_observer->gridReset();
