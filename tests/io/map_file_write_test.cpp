@@ -156,6 +156,36 @@ TEST(MapWrite, LargeLotWritesQuickly) {
     EXPECT_LT(seconds, 5.0);
 }
 
+std::string Utf8(char32_t cp) {
+    std::string out;
+    if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+    return out;
+}
+
+// Each distinct character is reported once, without searching the report for every one.
+TEST(MapWrite, ManyDistinctUnmappableCharactersAreReportedQuickly) {
+    std::string heading;
+    size_t count = 0;
+    for (char32_t cp = 0x3400; count < 200000; ++cp) {
+        if (cp >= 0xD800 && cp < 0xE000) continue;  // surrogates are no characters
+        heading += Utf8(cp);
+        ++count;
+    }
+    auto start = std::chrono::steady_clock::now();
+    const EncodedText out = FormatBackupFile({}, heading + heading);
+    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(out.unmappable, heading);
+    EXPECT_EQ(out.bytes, "~" + std::string(2 * count, '?') + "\r\n");
+    EXPECT_LT(seconds, 5.0);
+}
+
 TEST(MapFileName, MapExtensionUnlessTheFourthCharacterFromTheEndIsAPoint) {
     const std::pair<const char*, const char*> cases[] = {
         {"lot", "lot.map"},
