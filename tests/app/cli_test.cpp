@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct Outcome {
     int status = -1;
     std::string out;
     std::string err;
@@ -29,12 +29,12 @@ std::string slurp(const fs::path& p) {
 }
 
 // Runs terrion with the arguments (each quoted), capturing both streams.
-Run terrion(const std::string& args) {
+Outcome terrion(const std::string& args) {
     const fs::path dir = fs::temp_directory_path() / ("terrion-cli-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string cmd = std::string("'") + TERRION_EXE + "' " + args + " >'" +
                             (dir / "out").string() + "' 2>'" + (dir / "err").string() + "' </dev/null";
-    Run r;
+    Outcome r;
     const int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.out = slurp(dir / "out");
@@ -56,7 +56,7 @@ std::vector<std::string> lines(const std::string& s) {
 TEST(Cli, ReportOnSampleLots) {
     const std::array<const char*, 4> gaps = {"Gap = ", "Gap = ", "Gap = ", "Gap = "};
     for (int n = 1; n <= 4; ++n) {
-        Run r = terrion("report " + example(n));
+        Outcome r = terrion("report " + example(n));
         ASSERT_EQ(r.status, 0) << r.err;
         auto l = lines(r.out);
         ASSERT_EQ(l.size(), 4u) << r.out;
@@ -75,20 +75,20 @@ TEST(Cli, ReportTextsOfSampleLots) {
          "Perimeter = 16,025.10", "Gap = 165.31.  N 67\xC2\xB0 16' 54'' E (1.03%)"},
     };
     for (int n = 1; n <= 2; ++n) {
-        Run r = terrion("report " + example(n));
+        Outcome r = terrion("report " + example(n));
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(lines(r.out), expected[n - 1]);
     }
 }
 
 TEST(Cli, MultiLotAcresStillReportsHectaresText) {
-    Run r = terrion("report " + example(3));
+    Outcome r = terrion("report " + example(3));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(lines(r.out)[1].find(" Ha]"), std::string::npos);
 }
 
 TEST(Cli, DescribeSampleOne) {
-    Run r = terrion("describe " + example(1));
+    Outcome r = terrion("describe " + example(1));
     ASSERT_EQ(r.status, 0) << r.err;
     auto l = lines(r.out);
     ASSERT_EQ(l.size(), 9u);
@@ -103,7 +103,7 @@ TEST(Cli, PlotWritesEachFormat) {
     fs::create_directories(dir);
     for (const char* ext : {"svg", "png", "pdf"}) {
         const fs::path out = dir / (std::string("lot.") + ext);
-        Run r = terrion("plot " + example(2) + " -o '" + out.string() + "'");
+        Outcome r = terrion("plot " + example(2) + " -o '" + out.string() + "'");
         ASSERT_EQ(r.status, 0) << ext << ": " << r.err;
         const std::string bytes = slurp(out);
         ASSERT_GT(bytes.size(), 100u) << ext;
@@ -139,12 +139,12 @@ TEST(Cli, ExitStatuses) {
     for (const auto& c : cases) {
         std::string args = c.args;
         if (auto p = args.find("SAMPLE"); p != std::string::npos) args.replace(p, 6, example(1));
-        Run r = terrion(args);
+        Outcome r = terrion(args);
         EXPECT_EQ(r.status, c.status) << args << "\n" << r.err;
     }
-    Run missing = terrion("report /nonexistent/lot.map");
+    Outcome missing = terrion("report /nonexistent/lot.map");
     EXPECT_NE(missing.err.find("/nonexistent/lot.map"), std::string::npos) << missing.err;
-    Run help = terrion("--help");
+    Outcome help = terrion("--help");
     for (const char* verb : {"report", "describe", "plot"})
         EXPECT_NE(help.out.find(verb), std::string::npos) << verb;
 }
@@ -166,11 +166,11 @@ TEST(Cli, JunkFilesNeverCrash) {
     for (const auto& [name, bytes] : files) {
         std::ofstream(dir / name, std::ios::binary) << bytes;
         for (const char* verb : {"report", "describe"}) {
-            Run r = terrion(std::string(verb) + " '" + (dir / name).string() + "'");
+            Outcome r = terrion(std::string(verb) + " '" + (dir / name).string() + "'");
             EXPECT_EQ(r.status, 0) << verb << " " << name << "\n" << r.err;
             EXPECT_EQ(r.out.find("nan"), std::string::npos) << name;
         }
-        Run p = terrion("plot '" + (dir / name).string() + "' -o '" + (dir / "x.svg").string() + "'");
+        Outcome p = terrion("plot '" + (dir / name).string() + "' -o '" + (dir / "x.svg").string() + "'");
         EXPECT_EQ(p.status, 0) << name;
         EXPECT_EQ(slurp(dir / "x.svg").find("nan"), std::string::npos) << name;
     }
