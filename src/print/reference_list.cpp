@@ -1,0 +1,68 @@
+#include "print/reference_list.h"
+
+#include "engine/breather.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace terrion {
+
+std::string ReferenceEntry(const CourseTableRow& row) {
+    const std::string& d = row.description;
+    if (d.find_last_not_of(' ') == std::string::npos) return {};
+    if (d == "New") return "\t " + d;
+    return std::to_string(row.pointNumber) + "\t" + d;
+}
+
+namespace {
+
+// Whole lines that fit between y and the list's bottom margin; at least one.
+size_t linesLeft(const Page& page, double y) {
+    const double room = page.height() - page.originY() - kListBottomMargin - y;
+    const double lines = std::floor(room / page.textHeight());
+    return lines < 1 ? 1 : static_cast<size_t>(lines);
+}
+
+std::vector<std::string> entries(const std::vector<CourseTableRow>& table, int first, int last,
+                                 Breather& breather) {
+    std::vector<std::string> out;
+    for (int r = first; r <= last && static_cast<size_t>(r) < table.size(); ++r) {
+        breather.row();
+        std::string e = ReferenceEntry(table[static_cast<size_t>(r)]);
+        if (!e.empty()) out.push_back(std::move(e));
+    }
+    return out;
+}
+
+} // namespace
+
+void PrintReferenceColumns(const std::vector<CourseTableRow>& table, int rowCount, Page& page,
+                           PageWriter& out, EngineSink& sink) {
+    Breather breather(sink);
+    const int n = rowCount - 2;
+    const int half = (rowCount - 1) / 2;
+    const std::vector<std::string> left = entries(table, 1, half, breather);
+    const std::vector<std::string> right = entries(table, half + 1, n, breather);
+    size_t done = 0;
+    while (!out.failed()) {
+        const double top = out.y();
+        const size_t take = linesLeft(page, top);
+        for (const auto* column : {&left, &right}) {
+            const double x = column == &left ? 0 : kRightColumnX;
+            out.moveTo(x, top);
+            const size_t end = std::min(column->size(), done + take);
+            for (size_t i = done; i < end; ++i) {
+                breather.row();
+                out.moveTo(x, out.y());
+                out.printLine((*column)[i]);
+            }
+        }
+        done += take;
+        if (done >= std::max(left.size(), right.size())) return;
+        page.setPageOrigin(kContinuationOrigin, kContinuationOrigin);
+        if (!out.newPage()) return;
+        out.moveTo(0, 0);
+    }
+}
+
+} // namespace terrion
