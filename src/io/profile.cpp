@@ -24,16 +24,21 @@ std::string lowered(std::string_view s) {
     return out;
 }
 
-// The first `count` characters of UTF-8 text (a character is a lead byte and its
-// continuation bytes).
+// Bytes of the UTF-8 character at s[i]: the lead byte and the continuation bytes it
+// announces that are there. A stray or malformed byte is a character of its own.
+size_t charLength(std::string_view s, size_t i) {
+    auto b = static_cast<unsigned char>(s[i]);
+    size_t len = b >= 0xF8 ? 1 : b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    size_t n = 1;
+    while (n < len && i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80)
+        ++n;
+    return n;
+}
+
+// The first `count` characters of UTF-8 text: at most 4 * count bytes.
 std::string_view firstChars(std::string_view s, size_t count) {
-    size_t i = 0, chars = 0;
-    for (; i < s.size(); ++i) {
-        bool lead = (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80;
-        if (!lead) continue;
-        if (chars == count) break;
-        ++chars;
-    }
+    size_t i = 0;
+    for (size_t chars = 0; i < s.size() && chars < count; ++chars) i += charLength(s, i);
     return s.substr(0, i);
 }
 

@@ -65,11 +65,11 @@ std::vector<std::string> ScaleBoxEntries(std::string_view scaleList) {
 }
 
 bool IsUsMeasurementLocale(std::string_view localeName) {
-    // language[_territory][.codeset][@modifier]
+    // language[_territory][.codeset][@modifier], or a language tag such as "en-US"
     localeName = localeName.substr(0, localeName.find_first_of(".@"));
-    size_t underscore = localeName.find('_');
-    if (underscore == std::string_view::npos) return false;
-    std::string_view territory = localeName.substr(underscore + 1);
+    size_t separator = localeName.find_first_of("_-");
+    if (separator == std::string_view::npos) return false;
+    std::string_view territory = localeName.substr(separator + 1);
     return territory.size() == 2 && (territory[0] == 'U' || territory[0] == 'u') &&
            (territory[1] == 'S' || territory[1] == 's');
 }

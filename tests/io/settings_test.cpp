@@ -89,6 +89,12 @@ TEST(Profile, ReadReturnsAtMostBufferSizeLessOneCharacters) {
     EXPECT_EQ(p.read("S", "k", "", 0), "");
     EXPECT_EQ(p.read("S", "missing", "123456", 3), "12");  // the default too
     EXPECT_EQ(p.read("S", "u", "", 3), "\xC3\xA9\xC3\xA9");  // characters, not bytes
+    // Malformed UTF-8 (a Windows-1252 file): each stray byte is a character, so the cut holds.
+    const Profile ansi = Profile::fromText("[S]\nk=\x91\x91\x91\x91\x91\nv=\xE9t\xE9\xE9\xE9\n");
+    EXPECT_EQ(ansi.read("S", "k", "", 4), "\x91\x91\x91");
+    EXPECT_EQ(ansi.read("S", "v", "", 4), "\xE9t\xE9");
+    EXPECT_EQ(ReadSettings(Profile::fromText("[Setting]\nScales=" + std::string(300, '\x99')),
+                           false).ScaleList.size(), 99u);
 }
 
 TEST(ScaleBox, PiecesAndTheirNumberTexts) {
@@ -109,7 +115,7 @@ TEST(ScaleBox, PiecesAndTheirNumberTexts) {
 }
 
 TEST(Measurement, UnitedStatesLocalesMeanFeet) {
-    for (const char* name : {"en_US.UTF-8", "es_US", "en_US@calendar", "en_us.utf8"})
+    for (const char* name : {"en_US.UTF-8", "es_US", "en_US@calendar", "en_us.utf8", "en-US"})
         EXPECT_TRUE(IsUsMeasurementLocale(name)) << name;
     for (const char* name : {"en_GB.UTF-8", "de_DE", "C", "POSIX", "", "en", "US", "en_USA",
                              "C.UTF-8", "fr_FR.UTF-8@US"})
