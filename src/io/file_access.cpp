@@ -125,6 +125,8 @@ FileResult WriteFileAtomic(const std::string& path, std::string_view bytes) {
     struct stat old;
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode)) return failure("write", path, EISDIR);
+    // The rename would replace a file the user may not write; refuse as writing in place would.
+    if (exists && ::access(target.c_str(), W_OK) != 0) return failure("write", path, errno);
 
     std::string temp;
     int fd = -1;

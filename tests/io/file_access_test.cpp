@@ -172,5 +172,18 @@ TEST(AtomicWrite, ReadOnlyFolderLeavesTheOldFileIntact) {
     EXPECT_EQ(Slurp(path), "the old lot");
 }
 
+TEST(AtomicWrite, ReadOnlyFileIsNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permission checks do not apply to root";
+    ScratchDir dir;
+    const std::string path = dir.file("lot.map");
+    Put(path, "the old lot");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    FileResult r = WriteFileAtomic(path, "new");
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.errorCode, EACCES);
+    EXPECT_EQ(Slurp(path), "the old lot");
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"lot.map"});
+}
+
 } // namespace
 } // namespace terrion
