@@ -7,7 +7,10 @@
 #include "io/map_file.h"
 #include "io/settings.h"
 #include "platform/painter_surface.h"
+#include "platform/printer_page.h"
 #include "platform/svg_surface.h"
+#include "print/print_data.h"
+#include "print/print_map.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -19,19 +22,23 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <unistd.h>
 
 namespace terrion {
 
 namespace {
 
-constexpr const char* kVerbs[] = {"report", "describe", "plot"};
+constexpr const char* kVerbs[] = {"report", "describe", "plot", "print"};
 
 const char* const kUsage =
     "Usage: terrion [FILE.map]             start the desktop program\n"
     "       terrion report FILE.map        print acres, hectares, perimeter and gap\n"
     "       terrion describe FILE.map      print the course descriptions\n"
-    "       terrion plot FILE.map -o OUT   draw the map to OUT (.svg, .pdf or .png)\n";
+    "       terrion plot FILE.map -o OUT   draw the map to OUT (.svg, .pdf or .png)\n"
+    "       terrion print [--data] FILE.map -o OUT.pdf\n"
+    "                                      print the map page (or the course data) to OUT.pdf\n";
 
 bool hasDisplay() {
     const char* d = std::getenv("DISPLAY");
@@ -156,6 +163,124 @@ void ensureRuntimeDir() {
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir));
 }
 
+// The print verb's options; the five print options default to the settings file's values.
+struct PrintVerbOptions {
+    QCommandLineOption data{QStringLiteral("data"),
+                            QStringLiteral("print: the course data instead of the map page.")};
+    QCommandLineOption labels{QStringLiteral("reference-points"),
+                              QStringLiteral("print: point numbers beside the points."),
+                              QStringLiteral("on|off")};
+    QCommandLineOption refList{QStringLiteral("reference-list"),
+                               QStringLiteral("print: the unit word and the list of courses."),
+                               QStringLiteral("on|off")};
+    QCommandLineOption description{QStringLiteral("description"),
+                                   QStringLiteral("print: the property description above the map."),
+                                   QStringLiteral("on|off")};
+    QCommandLineOption frame{QStringLiteral("frame"),
+                             QStringLiteral("print: the frame around the map."),
+                             QStringLiteral("on|off")};
+    QCommandLineOption balance{QStringLiteral("balance-gap"),
+                               QStringLiteral("print: spread the closure gap over the legs."),
+                               QStringLiteral("on|off")};
+    QCommandLineOption copies{QStringLiteral("copies"),
+                              QStringLiteral("print: copies, each a whole document (1 to 99)."),
+                              QStringLiteral("N")};
+    QCommandLineOption scale{QStringLiteral("scale"),
+                             QStringLiteral("print: the scale as the scale box gives it (400, "
+                                            "Standard ...); the lot file's by default."),
+                             QStringLiteral("SCALE")};
+    QCommandLineOption paper{QStringLiteral("paper"),
+                             QStringLiteral("print: letter (the default), legal or a4."),
+                             QStringLiteral("SIZE")};
+
+    std::vector<const QCommandLineOption*> all() const {
+        return {&data, &labels, &refList, &description, &frame, &balance, &copies, &scale, &paper};
+    }
+};
+
+struct PrintRequest {
+    bool data = false;
+    PrintOptions options;
+    int copies = 1;
+    std::optional<std::string> scale;
+    QPageSize::PageSizeId paper = QPageSize::Letter;
+};
+
+// Reads the print verb's options over the settings' defaults; "" or what is wrong.
+QString readPrintRequest(const QCommandLineParser& p, const PrintVerbOptions& o,
+                         const Settings& settings, PrintRequest& r) {
+    r.data = p.isSet(o.data);
+    r.options = {settings.PrintLabels, settings.PrintRefList, settings.PrintDescription,
+                 settings.PrintFrame, settings.BalanceGap};
+    const std::pair<const QCommandLineOption*, int*> switches[] = {
+        {&o.labels, &r.options.PrintLabels},   {&o.refList, &r.options.PrintRefList},
+        {&o.description, &r.options.PrintDescription}, {&o.frame, &r.options.PrintFrame},
+        {&o.balance, &r.options.BalanceGap}};
+    for (auto [opt, value] : switches) {
+        if (!p.isSet(*opt)) continue;
+        const QString v = p.value(*opt).toLower();
+        if (v != "on" && v != "off")
+            return QStringLiteral("--") + opt->names().front() + QStringLiteral(" takes on or off");
+        *value = v == "on" ? 1 : 0;
+    }
+    if (p.isSet(o.copies)) {
+        bool ok = false;
+        r.copies = p.value(o.copies).toInt(&ok);
+        if (!ok || r.copies < 1 || r.copies > 99)
+            return QStringLiteral("--copies takes a number from 1 to 99");
+    }
+    if (p.isSet(o.scale)) r.scale = p.value(o.scale).toStdString();
+    if (p.isSet(o.paper)) {
+        const QString v = p.value(o.paper).toLower();
+        if (v == "letter") r.paper = QPageSize::Letter;
+        else if (v == "legal") r.paper = QPageSize::Legal;
+        else if (v == "a4") r.paper = QPageSize::A4;
+        else return QStringLiteral("--paper takes letter, legal or a4");
+    }
+    return {};
+}
+
+UnitOption unitOption(LotUnit u) {
+    return u == LotUnit::Meters ? UnitOption::Meters
+           : u == LotUnit::Other ? UnitOption::Other
+                                 : UnitOption::Feet;
+}
+
+// Prints to a PDF file as to a printer whose printable area is the sheet less a quarter inch
+// all round; the file appears only when the whole printout succeeded.
+int runPrint(LotSession& lot, const std::string& path, const QString& out, const PrintRequest& r) {
+    StderrSink sink;
+    NullSurface map(kMapWidthTwips, kMapHeightTwips);
+    if (!openLot(lot, map, sink, path)) return 1;
+    if (r.scale) lot.state.ScaleText = *r.scale;
+    const QString part = out + ".part";
+    bool ok = false;
+    {
+        QPdfWriter writer(part);
+        writer.setResolution(1440);
+        writer.setPageLayout(QPageLayout(QPageSize(r.paper), QPageLayout::Portrait,
+                                         QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch));
+        writer.setTitle(r.data ? QStringLiteral("Lot data") : QStringLiteral("Lot map"));
+        writer.setCreator(QStringLiteral("Terrion 2.5a"));
+        PrinterPage page(writer, PrinterPage::Documents::PagesOfOneFile,
+                         QFile::encodeName(out).toStdString());
+        const PrintOutcome outcome =
+            r.data ? PrintData(lot.grid, lot.heading, r.copies, page, sink)
+                   : PrintMap(lot.state, lot.grid,
+                              {lot.heading, unitOption(lot.unit), r.options, r.copies}, map, page,
+                              sink);
+        ok = outcome.ok && page.finish();
+        if (outcome.ok && !ok) sink.message(page.errorText());
+    }
+    if (ok) {
+        QFile::remove(out);
+        ok = QFile::rename(part, out);
+        if (!ok) std::fprintf(stderr, "terrion: cannot write %s\n", out.toLocal8Bit().constData());
+    }
+    if (!ok) QFile::remove(part);
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 bool IsCliInvocation(int argc, char** argv) {
@@ -167,7 +292,8 @@ bool IsCliInvocation(int argc, char** argv) {
 }
 
 int RunCli(int argc, char** argv) {
-    const bool needsGui = argc >= 2 && std::strcmp(argv[1], "plot") == 0;
+    const bool needsGui =
+        argc >= 2 && (std::strcmp(argv[1], "plot") == 0 || std::strcmp(argv[1], "print") == 0);
     if (needsGui && !hasDisplay()) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (needsGui) ensureRuntimeDir();
     std::unique_ptr<QCoreApplication> app;
@@ -181,13 +307,18 @@ int RunCli(int argc, char** argv) {
         "Draws, reports and describes land-survey lots kept in .map files.\n\nVerbs:\n"
         "  report FILE.map        acres, hectares, perimeter and gap, one line each\n"
         "  describe FILE.map      the course descriptions, one line a row\n"
-        "  plot FILE.map -o OUT   the map picture as SVG, PDF or PNG (by OUT's extension)"));
+        "  plot FILE.map -o OUT   the map picture as SVG, PDF or PNG (by OUT's extension)\n"
+        "  print FILE.map -o OUT.pdf          the printed map page\n"
+        "  print --data FILE.map -o OUT.pdf   the printed course data"));
     parser.addHelpOption();
     parser.addVersionOption();
     QCommandLineOption outOpt({QStringLiteral("o"), QStringLiteral("output")},
                               QStringLiteral("Output file (plot)."), QStringLiteral("OUT"));
     parser.addOption(outOpt);
-    parser.addPositionalArgument(QStringLiteral("verb"), QStringLiteral("report, describe or plot"));
+    const PrintVerbOptions printOpts;
+    for (const QCommandLineOption* o : printOpts.all()) parser.addOption(*o);
+    parser.addPositionalArgument(QStringLiteral("verb"),
+                                 QStringLiteral("report, describe, plot or print"));
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The lot file (.map)."));
     if (!parser.parse(QCoreApplication::arguments())) return usageError(parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
@@ -202,7 +333,13 @@ int RunCli(int argc, char** argv) {
     if (args.size() != 2) return usageError(QStringLiteral("expected a verb and one lot file"));
     const QString verb = args[0];
     const std::string path = QFile::encodeName(args[1]).toStdString();
-    LotSession lot(loadSettings(QCoreApplication::applicationDirPath()));
+    const Settings settings = loadSettings(QCoreApplication::applicationDirPath());
+    LotSession lot(settings);
+    if (verb != QLatin1String("print"))
+        for (const QCommandLineOption* o : printOpts.all())
+            if (parser.isSet(*o))
+                return usageError(QStringLiteral("--") + o->names().front() +
+                                  QStringLiteral(" is an option of print"));
     if (verb == QLatin1String("report")) {
         if (parser.isSet(outOpt)) return usageError(QStringLiteral("report takes no -o"));
         return runReport(lot, path);
@@ -218,6 +355,16 @@ int RunCli(int argc, char** argv) {
         if (ext != "svg" && ext != "pdf" && ext != "png")
             return usageError(QStringLiteral("the output must end in .svg, .pdf or .png"));
         return runPlot(lot, path, out);
+    }
+    if (verb == QLatin1String("print")) {
+        if (!parser.isSet(outOpt)) return usageError(QStringLiteral("print needs -o OUT.pdf"));
+        const QString out = parser.value(outOpt);
+        if (QFileInfo(out).suffix().toLower() != "pdf")
+            return usageError(QStringLiteral("the output of print must end in .pdf"));
+        PrintRequest request;
+        if (QString e = readPrintRequest(parser, printOpts, settings, request); !e.isEmpty())
+            return usageError(e);
+        return runPrint(lot, path, out, request);
     }
     return usageError(QStringLiteral("unknown verb ") + verb);
 }
