@@ -1,17 +1,29 @@
 #include "app/desktop.h"
 
-#include "app/cli.h"
+#include "platform/qt_dialogs.h"
+#include "ui/frame/load_settings.h"
+#include "ui/frame/mdi_form.h"
+#include "ui/main/plotter.h"
 
-#include <cstdio>
+#include <QApplication>
+#include <QIcon>
 
 namespace terrion {
 
-// Until the windows exist, the program shows the first sample lot's report.
 int RunDesktop(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
-    std::fputs("The desktop program is not built yet; try: terrion --help\n", stderr);
-    return 2;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Terrion"));
+    QApplication::setDesktopFileName(QStringLiteral("terrion"));
+    Settings settings = LoadSettings(QCoreApplication::applicationDirPath().toStdString());
+    QtDialogs dialogs;
+    MDIForm1 frame(settings, dialogs);
+    QApplication::setWindowIcon(frame.windowIcon());
+    dialogs.setParent(&frame);
+    frame.showMaximized();
+    // terrion FILE.map starts with that lot open.
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() > 1) frame.plotter()->OpenLot(args.at(1).toStdString());
+    return app.exec();
 }
 
 } // namespace terrion

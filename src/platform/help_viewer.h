@@ -1,0 +1,21 @@
+#pragma once
+// The program's help: an HTML page shipped in the resources, shown in its own window.
+
+#include <QImage>
+#include <QTextBrowser>
+
+namespace terrion {
+
+class HelpViewer : public QTextBrowser {
+    Q_OBJECT
+public:
+    // `source`: the help page, e.g. "qrc:/help/index.html". `pictures` adds images the page
+    // refers to by name (a map drawn when the help opens).
+    explicit HelpViewer(const QUrl& source, const QList<QPair<QString, QImage>>& pictures = {},
+                        QWidget* parent = nullptr);
+};
+
+// Shows the help window (one per program), bringing it to the front.
+HelpViewer* ShowHelp(const QUrl& source, const QList<QPair<QString, QImage>>& pictures = {});
+
+} // namespace terrion

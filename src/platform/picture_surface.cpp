@@ -1,0 +1,58 @@
+#include "platform/picture_surface.h"
+
+#include <cmath>
+
+namespace terrion {
+
+PictureSurface::PictureSurface(double widthTwips, double heightTwips, QColor background,
+                               double dpr)
+    : DrawSurface(widthTwips, heightTwips),
+      m_image(static_cast<int>(std::ceil(widthTwips / kTwipsPerPixel * dpr)),
+              static_cast<int>(std::ceil(heightTwips / kTwipsPerPixel * dpr)),
+              QImage::Format_RGB32) {
+    m_image.setDevicePixelRatio(dpr);
+    m_image.fill(background);
+    m_painter.begin(&m_image);
+    m_painter.setRenderHint(QPainter::Antialiasing);
+    m_surface = std::make_unique<PainterSurface>(m_painter, widthTwips, heightTwips,
+                                                 1.0 / kTwipsPerPixel, background);
+}
+
+PictureSurface::~PictureSurface() {
+    m_surface.reset();
+    m_painter.end();
+}
+
+void PictureSurface::sync() {
+    ++m_generation;
+    m_surface->setColor(color());
+    m_surface->setFillSolid(fillSolid());
+}
+
+void PictureSurface::onClear() {
+    ++m_generation;
+    m_surface->clear();
+}
+void PictureSurface::onLine(double x0, double y0, double x1, double y1) {
+    sync();
+    m_surface->line(x0, y0, x1, y1);
+}
+void PictureSurface::onCircle(double cx, double cy, double r) {
+    sync();
+    m_surface->circle(cx, cy, r);
+}
+void PictureSurface::onArc(double cx, double cy, double r, double s, double e) {
+    sync();
+    m_surface->arc(cx, cy, r, s, e);
+}
+void PictureSurface::onText(double x, double y, std::string_view s) {
+    sync();
+    m_surface->setCurrent(x, y);
+    m_surface->text(s);
+}
+void PictureSurface::onOriginChanged() {
+    m_surface->setLeft(left());
+    m_surface->setTop(top());
+}
+
+} // namespace terrion

@@ -1,0 +1,137 @@
+#include "ui/frame/mdi_form.h"
+
+#include "ui/frame/print_options.h"
+#include "ui/main/plotter.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+
+namespace terrion {
+
+namespace {
+// A child without system menu, minimize or maximize button.
+constexpr Qt::WindowFlags kChildFlags =
+    Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+} // namespace
+
+MDIForm1::MDIForm1(Settings& settings, Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), m_settings(settings), m_dialogs(dialogs) {
+    setObjectName("MDIForm1");
+    setWindowTitle(QStringLiteral("Terrion v2.5a"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/terrion.svg")));
+    resize(428, 414);  // design size 6420 x 6210 twips; the frame opens maximized
+
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName("mdiArea");
+    setCentralWidget(m_mdi);
+
+    mnOpen = new QAction(tr("&Open"), this);
+    mnOpen->setObjectName("mnOpen");
+    mnuExit = new QAction(tr("E&xit"), this);
+    mnuExit->setObjectName("mnuExit");
+    connect(mnOpen, &QAction::triggered, this, &MDIForm1::ShowMainWindow);
+    connect(mnuExit, &QAction::triggered, this, [this] {
+        if (m_plotter->queryClose()) endProgram();
+    });
+
+    m_plotter = new Plotter(m_settings, m_dialogs);
+    m_plotterWindow = m_mdi->addSubWindow(m_plotter, kChildFlags);
+    m_plotterWindow->setWindowIcon(windowIcon());
+    m_plotterWindow->setObjectName("PlotterWindow");
+    connect(m_plotter, &Plotter::exitRequested, this, &MDIForm1::endProgram);
+    connect(m_plotter, &Plotter::printOptionsRequested, this, &MDIForm1::ShowPrintOptions);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &MDIForm1::updateMenuBar);
+    updateMenuBar(nullptr);
+}
+
+MDIForm1::~MDIForm1() = default;
+
+void MDIForm1::updateMenuBar(QMdiSubWindow* active) {
+    // The frame losing activation reports no active child; keep the menus then.
+    if (!active && !m_mdi->subWindowList().isEmpty() && menuBar()->actions().size() > 0) return;
+    menuBar()->clear();
+    if (active && active == m_plotterWindow) {
+        for (QMenu* m : m_plotter->menus()) menuBar()->addMenu(m);
+    } else {
+        menuBar()->addAction(mnOpen);
+        menuBar()->addAction(mnuExit);
+    }
+}
+
+void MDIForm1::placePlotter() {
+    const QSize area = m_mdi->viewport()->size();
+    const QSize w = m_plotterWindow->sizeHint();
+    const int margin = m_plotter->width() * 900 / 9420;  // 900 twips
+    const int left = w.width() + margin > area.width() ? 2 : (area.width() - w.width()) / 2;
+    const int top = w.height() + margin > area.height()
+                        ? 0
+                        : std::max(0, (area.height() - w.height()) / 2 - margin * 240 / 900);
+    m_plotterWindow->move(left, top);
+}
+
+void MDIForm1::ShowMainWindow() {
+    if (!m_placed && isVisible()) {
+        placePlotter();
+        m_placed = true;
+    }
+    m_plotterWindow->show();
+    // The print options dialog, when it is the active child, stays in front.
+    if (m_mdi->activeSubWindow() == nullptr ||
+        (m_printOptionsWindow == nullptr || m_mdi->activeSubWindow() != m_printOptionsWindow))
+        m_mdi->setActiveSubWindow(m_plotterWindow);
+}
+
+void MDIForm1::ShowPrintOptions() {
+    if (!m_printOptionsWindow) {
+        m_printOptions = new Printoptions(m_settings);
+        m_printOptionsWindow = m_mdi->addSubWindow(m_printOptions, kChildFlags);
+        m_printOptionsWindow->setObjectName("PrintoptionsWindow");
+        m_printOptionsWindow->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_printOptions, &Printoptions::optionsChanged, this, [this] {
+            m_plotter->engine().PrintLabels = m_settings.PrintLabels;
+            m_plotter->engine().BalanceGap = m_settings.BalanceGap;
+        });
+        connect(m_printOptions, &Printoptions::closeRequested, m_printOptionsWindow,
+                &QWidget::close);
+        connect(m_printOptionsWindow, &QObject::destroyed, this, [this] {
+            m_printOptions = nullptr;
+            m_printOptionsWindow = nullptr;
+            if (m_mdi->activeSubWindow() == nullptr) m_mdi->setActiveSubWindow(m_plotterWindow);
+        });
+        const QSize area = m_mdi->viewport()->size();
+        const QSize w = m_printOptionsWindow->sizeHint();
+        m_printOptionsWindow->move(std::max(0, (area.width() - w.width()) / 2),
+                                   std::max(0, (area.height() - w.height()) / 2));
+    }
+    m_printOptionsWindow->show();
+    m_mdi->setActiveSubWindow(m_printOptionsWindow);
+}
+
+void MDIForm1::endProgram() {
+    m_ending = true;
+    close();
+    QApplication::quit();
+}
+
+void MDIForm1::closeEvent(QCloseEvent* e) {
+    if (!m_ending && !m_plotter->queryClose()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
+
+void MDIForm1::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) ShowMainWindow();
+}
+
+void MDIForm1::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    ShowMainWindow();
+}
+
+} // namespace terrion

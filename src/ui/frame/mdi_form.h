@@ -1,0 +1,61 @@
+#pragma once
+// MDIForm1: the frame window. It holds the main window and the print options dialog, shows
+// the active child's menus in its menu bar (its own Open and Exit otherwise), and asks the
+// main window before it closes.
+
+#include "io/settings.h"
+#include "platform/dialogs.h"
+
+#include <QMainWindow>
+
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace terrion {
+
+class Plotter;
+class Printoptions;
+
+class MDIForm1 final : public QMainWindow {
+    Q_OBJECT
+public:
+    MDIForm1(Settings& settings, Dialogs& dialogs, QWidget* parent = nullptr);
+    ~MDIForm1() override;
+
+    Plotter* plotter() const { return m_plotter; }
+    // The print options dialog while it is open, else null.
+    Printoptions* printOptions() const { return m_printOptions; }
+    QMdiArea* mdiArea() const { return m_mdi; }
+    QMdiSubWindow* plotterWindow() const { return m_plotterWindow; }
+
+    QAction* mnOpen = nullptr;
+    QAction* mnuExit = nullptr;
+
+    // Shows the main window (placing it the first time).
+    void ShowMainWindow();
+    // Opens the print options dialog, or brings it to the front.
+    void ShowPrintOptions();
+    // Ends the program now, without questions.
+    void endProgram();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void updateMenuBar(QMdiSubWindow* active);
+    void placePlotter();
+
+    Settings& m_settings;
+    Dialogs& m_dialogs;
+    QMdiArea* m_mdi = nullptr;
+    Plotter* m_plotter = nullptr;
+    QMdiSubWindow* m_plotterWindow = nullptr;
+    Printoptions* m_printOptions = nullptr;
+    QMdiSubWindow* m_printOptionsWindow = nullptr;
+    bool m_placed = false;
+    bool m_ending = false;
+};
+
+} // namespace terrion

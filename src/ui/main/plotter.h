@@ -1,0 +1,199 @@
+#pragma once
+// Plotter: the main window. Entry editor, course table, map picture, toolbar, scale and unit
+// choice, result box and help line, with the File, Edit, Map and Help menus.
+//
+// The controls keep their given names as members and object names. The window's state lives
+// in three explicit parts: the course grid, the engine state and the editor state.
+
+#include "engine/engine_state.h"
+#include "io/settings.h"
+#include "model/course_grid.h"
+#include "platform/dialogs.h"
+#include "ui/main/twips.h"
+#include "ui/main/window_state.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace terrion {
+
+// The main window's caption.
+extern const char* const kPlotterCaption;
+
+class GridModel;
+class GridView;
+class MapPicture;
+class PictureButton;
+
+class Plotter final : public QWidget {
+    Q_OBJECT
+public:
+    // `settings` holds the scale list, print options and unit factor read at start.
+    Plotter(Settings& settings, Dialogs& dialogs, QWidget* parent = nullptr);
+    ~Plotter() override;
+
+    // ---- controls
+    std::array<QLineEdit*, 10> Field{};
+    std::array<QLabel*, 9> Thelabel{};  // members 0, 4, 5, 6, 7 and 8
+    QCheckBox* POBBox = nullptr;
+    QCheckBox* Originbox = nullptr;
+    QCheckBox* Closebox = nullptr;
+    QCheckBox* Startbox = nullptr;
+    std::array<QPushButton*, 2> Entrybutton{};  // 0 Remove, 1 Insert
+    GridView* Thegrid = nullptr;
+    MapPicture* Minmap = nullptr;
+    QComboBox* Scalebox = nullptr;
+    std::array<QRadioButton*, 3> metrix{};
+    QLineEdit* Acresbox = nullptr;
+    QLabel* Autoscalebox = nullptr;
+    QLabel* Commentbox = nullptr;
+    QLabel* Yellowbox = nullptr;
+    QLabel* Label1 = nullptr;
+    QPlainTextEdit* Headerbox = nullptr;  // Headerbox(1)
+    std::array<PictureButton*, 8> Thebutton{};
+    QFrame* Frame1 = nullptr;
+
+    // ---- menus
+    QMenu *Filemenu = nullptr, *Editmenu = nullptr, *mnuView = nullptr, *helpmenu = nullptr;
+    QMenu *mnuConversions = nullptr, *mnuGlobalconv = nullptr;
+    QAction *mnuNew = nullptr, *fileopen = nullptr, *Filesave = nullptr, *mnuBackup = nullptr;
+    QAction *mnuPrintOptions = nullptr, *FilePrintmap = nullptr, *FilePrint = nullptr;
+    QAction *Fileprinttext = nullptr, *filemakebmp = nullptr, *dash2 = nullptr,
+            *mnuSetup = nullptr, *Exitmenu = nullptr;
+    QAction *EditUndo = nullptr, *Editcut = nullptr, *Editcopy = nullptr, *Editpaste = nullptr;
+    QAction *mnuDeleteEntry = nullptr, *mnuDeleteAll = nullptr;
+    QAction *mnuConvChains = nullptr, *mnuConvLinks = nullptr, *mnuConvRods = nullptr,
+            *mnuConvPerches = nullptr, *mnuConvFurlongs = nullptr, *mnuConvInches = nullptr,
+            *mnuFeet2Meters = nullptr, *mnuMeters2Feet = nullptr, *mnuConv = nullptr,
+            *mnuConv2 = nullptr, *mnuConvFeet = nullptr, *mnuConvYardsM = nullptr,
+            *mnuReciprocal = nullptr, *mnuConvArc = nullptr, *mnuConvChord = nullptr,
+            *mnuConvAngle = nullptr;
+    QAction *mnuGlobal1 = nullptr, *mnuGlobal2 = nullptr;
+    QAction *mnuRedraw = nullptr, *mnuAcres = nullptr, *mnuHectares = nullptr, *mnuGap = nullptr,
+            *mnuPeri = nullptr, *addScale = nullptr, *mnuMagnify = nullptr;
+    QAction *helpsubmenu = nullptr;
+    std::array<QAction*, 4> demosample{};  // demosample1 .. demosample4
+    QAction* helpKey = nullptr;            // F1
+    // The top-level menus in menu-bar order.
+    QList<QMenu*> menus() const;
+
+    // ---- state
+    CourseGrid& grid() { return m_grid; }
+    EngineState& engine() { return m_engine; }
+    WindowState& state() { return m_state; }
+    // The heading (property description) with CR LF line breaks.
+    std::string heading() const;
+    void setHeading(const std::string& crlfText);
+
+    // ---- entry editor
+    void LoadEntry();
+    std::string CommitEntry();
+    std::string CheckCourse();
+    std::string CheckCurve();
+    void RemoveEntry();
+    void InsertEntry();
+    void tableClick(int r, int c);
+
+    // ---- commands
+    void DrawMapCommand();
+    void ClearEntryCommand();
+    void ClearAllCommand();
+    void QuitCommand();
+    void ExitCommand();
+    void CopyDataCommand();
+    void CopyMapCommand();
+    void CustomScaleCommand();
+    void LoadSample(int n);
+    // Replaces the lot with a lot file's and draws it; false (after a message when the
+    // file is missing) when it cannot be read.
+    bool OpenLot(const std::string& path);
+    void toolbarClick(int k);
+    void chooseScale(int index);
+    void chooseUnit(int k);
+    void updateFileMenu();
+    void updateEditMenu();
+    void showHelp();
+    // The close question; true when the window may close.
+    bool queryClose();
+    // Runs MinDraw on the map picture now, or after the draw that is running.
+    void drawMap();
+    bool drawing() const { return m_drawDepth > 0; }
+    int drawCount() const { return m_drawCount; }
+    int maxDrawDepth() const { return m_maxDrawDepth; }
+
+signals:
+    // The program should end now (Quit, Exit).
+    void exitRequested();
+    void printOptionsRequested();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    bool event(QEvent* e) override;
+
+private:
+    class Sink;
+    EngineSink& engineSink();
+    // Layout, menus and wiring.
+    void buildControls();
+    void buildEntryArea();
+    void buildMenus();
+    void buildFileAndEditMenus();
+    void buildMapAndHelpMenus();
+    void setTabOrder();
+    void connectControls();
+    void windowCreation();
+    // Entry editor details.
+    bool fieldKey(int k, class QKeyEvent* e);
+    void fieldEcho(int k);
+    void fieldFocusIn(int k);
+    void fieldFocusOut(int k);
+    bool headerKey(class QKeyEvent* e);
+    void flagToggled(QCheckBox* box, char letter, bool checked);
+    void setFlagBoxes(const std::string& flag);
+    void uncheckFlags();
+    void focusField(int k);
+    void setFieldText(int k, const std::string& text);
+    std::string fieldText(int k) const;
+    bool anyFieldNonEmpty() const;
+    void setCurrentRow(int r);
+    void applyUnitVisibility(int k);
+    void showHint(QObject* o);
+    void editCommand(QAction* which);
+    void runReport(int kind);
+    // Runs `f` now, or after the running draw when one runs.
+    void whenIdle(std::function<void()> f);
+    void runIdleQueue();
+
+    Settings& m_settings;
+    Dialogs& m_dialogs;
+    CourseGrid m_grid;
+    EngineState m_engine;
+    WindowState m_state;
+    Twips m_tw;
+    std::unique_ptr<Sink> m_sink;
+    GridModel* m_model = nullptr;
+    std::vector<std::function<void()>> m_idleQueue;
+    int m_drawDepth = 0;
+    int m_drawCount = 0;
+    int m_maxDrawDepth = 0;
+    bool m_menuShortcutKeys = false;
+};
+
+} // namespace terrion
