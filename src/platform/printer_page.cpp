@@ -14,12 +14,29 @@ QString qs(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// The named family first, then the families with the same metrics that free systems carry.
+QStringList families(const QString& name) {
+    const QString n = name.toLower();
+    if (n == QLatin1String("courier") || n == QLatin1String("courier new"))
+        return {name, QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
+                QStringLiteral("Cousine"), QStringLiteral("Nimbus Mono PS")};
+    if (n == QLatin1String("arial") || n == QLatin1String("helvetica"))
+        return {name, QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                QStringLiteral("Nimbus Sans")};
+    if (n == QLatin1String("times new roman") || n == QLatin1String("times"))
+        return {name, QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"),
+                QStringLiteral("Nimbus Roman")};
+    return {name};
+}
+
 QFont toQFont(const PageFont& f) {
-    QFont q(qs(f.name));
-    const QString name = q.family().toLower();
-    q.setStyleHint(name.startsWith(QLatin1String("courier")) ? QFont::TypeWriter
-                   : name.startsWith(QLatin1String("times")) ? QFont::Serif
-                                                              : QFont::SansSerif);
+    QFont q;
+    const QString name = qs(f.name);
+    q.setFamilies(families(name));
+    const QString n = name.toLower();
+    q.setStyleHint(n.startsWith(QLatin1String("courier")) ? QFont::TypeWriter
+                   : n.startsWith(QLatin1String("times")) ? QFont::Serif
+                                                          : QFont::SansSerif);
     q.setPointSizeF(f.size);
     q.setBold(f.bold);
     return q;

@@ -1,5 +1,5 @@
 // Printing from the command line to real PDF files, read back with poppler's pdftotext,
-// pdfinfo and pdftoppm: the sample lot's map page and data, copies, options, settings
+// pdfinfo, pdffonts and pdftoppm: the sample lot's map page and data, copies, options, settings
 // defaults, usage errors and an output that cannot be written.
 
 #include <gtest/gtest.h>
@@ -56,6 +56,13 @@ protected:
     std::string text(const std::string& name) const {
         return sh("pdftotext " + pdf(name) + " -").out;
     }
+    // True when the file's fonts include one of the families, by their PDF names.
+    bool usesFont(const std::string& name, std::initializer_list<const char*> families) const {
+        const std::string fonts = sh("pdffonts " + pdf(name)).out;
+        for (const char* f : families)
+            if (fonts.find(f) != std::string::npos) return true;
+        return false;
+    }
     int pages(const std::string& name) const {
         const std::string info = sh("pdfinfo " + pdf(name)).out;
         const size_t at = info.find("Pages:");
@@ -77,6 +84,7 @@ TEST_F(PrintCli, SampleLotMapPage) {
     EXPECT_NE(t.find("N 45\xC2\xB0 E 1000"), std::string::npos) << t;
     EXPECT_NE(t.find("Back to pob, radius 600, right"), std::string::npos) << t;
     EXPECT_FALSE(fs::exists(dir / "map.pdf.part"));
+    EXPECT_TRUE(usesFont("map.pdf", {"Arial", "LiberationSans", "Arimo"}));
 
     // It renders, and something is drawn on the page.
     ASSERT_EQ(sh("pdftoppm -r 30 -gray " + pdf("map.pdf") + " '" + (dir / "page").string() + "'")
@@ -118,6 +126,7 @@ TEST_F(PrintCli, SampleLotData) {
         t, std::regex("NS +Deg +Min +Sec +EW +Distance +Chord +Radius +LR +POB\n")))
         << t;
     EXPECT_TRUE(std::regex_search(t, std::regex("\nN +45 +W +500 +600 +L\n"))) << t;
+    EXPECT_TRUE(usesFont("data.pdf", {"Courier", "LiberationMono", "Cousine"}));
 }
 
 TEST_F(PrintCli, UsageErrorsAndUnwritableOutput) {
