@@ -313,7 +313,7 @@ int RunCli(int argc, char** argv) {
     parser.addHelpOption();
     parser.addVersionOption();
     QCommandLineOption outOpt({QStringLiteral("o"), QStringLiteral("output")},
-                              QStringLiteral("Output file (plot)."), QStringLiteral("OUT"));
+                              QStringLiteral("Output file (plot, print)."), QStringLiteral("OUT"));
     parser.addOption(outOpt);
     const PrintVerbOptions printOpts;
     for (const QCommandLineOption* o : printOpts.all()) parser.addOption(*o);

@@ -94,6 +94,14 @@ TEST_F(PrintDataTest, EachCopyIsAWholeDocument) {
     EXPECT_EQ(Lines(page, 1), Lines(page, 2));
 }
 
+TEST(PrintData, LongTableLetsTheWindowBreathe) {
+    KeepingSink sink;
+    SlowPage page;
+    std::vector<std::string> rows(2000, "N\t10\t\t\tE\t100");
+    ASSERT_TRUE(PrintData(GridOf(rows), "", 1, page, sink));
+    EXPECT_GE(sink.breaths, 5);
+}
+
 // A failure used to end the printout in silence; the user is now told why it stopped.
 TEST_F(PrintDataTest, FailureIsShownAndRestoresTheFont) {
     std::vector<std::string> rows(100, "N\t\t\t\t\t10");

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <string>
@@ -60,6 +61,18 @@ inline std::map<double, std::string> Lines(const RecordingPage& page, int docume
     }
     return out;
 }
+
+// A page slow enough to print that a long printout must let the window breathe.
+class SlowPage : public RecordingPage {
+protected:
+    void onText(double x, double y, std::string_view s) override {
+        // A busy wait: a sleep this short lasts as long as the system's timer slack makes it.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(20);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        RecordingPage::onText(x, y, s);
+    }
+};
 
 inline int Count(const RecordingPage& page, PageEvent::Kind k) {
     return static_cast<int>(page.ofKind(k).size());

@@ -173,6 +173,18 @@ TEST_F(PrintMapTest, ListLongerThanAPageKeepsBothColumnsInOrder) {
     }
 }
 
+TEST(PrintMap, LongListLetsTheWindowBreathe) {
+    EngineState state;
+    KeepingSink sink;
+    NullSurface map(kMapWidthTwips, kMapHeightTwips);
+    SlowPage page;
+    const CourseGrid g = Staircase(3000);
+    MinDraw(state, g, {map}, sink);
+    const int before = sink.breaths;
+    ASSERT_TRUE(PrintMap(state, g, MapPrintJob{}, map, page, sink));
+    EXPECT_GE(sink.breaths - before, 5);
+}
+
 TEST_F(PrintMapTest, NewRowHasNoPointNumber) {
     ASSERT_TRUE(print(GridOf({"S\t\t\t\t\t100\t\t\t\tB", "E\t\t\t\t\t100", "\t\t\t\t\t\t\t\t\tC",
                               "\t\t\t\t\t\t\t\t\tN", "S\t\t\t\t\t100\t\t\t\tB", "E\t\t\t\t\t100",
