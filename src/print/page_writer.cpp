@@ -28,8 +28,7 @@ void PageWriter::printRun(std::string_view run) {
     moveTo(x0 + m_page.textWidth(run), y0);
 }
 
-void PageWriter::print(std::string_view text) {
-    double start = x();
+void PageWriter::print(std::string_view text, double start) {
     size_t i = 0;
     for (;;) {
         const size_t j = text.find_first_of("\t\r\n", i);
@@ -61,7 +60,7 @@ void PageWriter::printWrapped(std::string_view text, double limit) {
         const std::string_view first = word.substr(0, word.find_first_of("\r\n"));
         // At the start of a line a new line gains nothing, however long the word.
         if (x() > 0 && x() + m_page.textWidth(first) > limit) endLine();
-        print(word);
+        print(word, 0);
         i = end;
     }
 }

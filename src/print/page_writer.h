@@ -2,8 +2,8 @@
 // Line-by-line text on a page: the print position is the page's current point; printing a
 // text that ends its line moves it to x = 0 of the next line, one line height lower.
 //
-// A TAB moves to the next stop every 720 twips from where the text began; a line break (CR LF,
-// CR or LF) inside a text ends the line. With page breaks on, a line that would pass the
+// A TAB moves to the next stop every 720 twips from where the text began (from x = 0 in
+// word-wrapped text); a line break (CR LF, CR or LF) inside a text ends the line. With page breaks on, a line that would pass the
 // bottom of the printable area starts a new page at y = 0; a failure of the page stops all
 // further output and is kept for the caller.
 
@@ -27,7 +27,7 @@ public:
     void moveTo(double x, double y) { m_page.setCurrent(x, y); }
 
     // Prints without ending the line; the position goes just after the text.
-    void print(std::string_view text);
+    void print(std::string_view text) { print(text, x()); }
     void endLine();
     void printLine(std::string_view text) {
         print(text);
@@ -48,6 +48,7 @@ public:
     const std::string& error() const { return m_error; }
 
 private:
+    void print(std::string_view text, double tabOrigin);
     void printRun(std::string_view run);
     bool roomForLine();
 

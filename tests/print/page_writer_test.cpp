@@ -38,6 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Line breaks are no cut points; the part before the break decides.
         WrapCase{"aa bb\r\ncc dd", 720, {"0:aa bb", "0:cc dd"}},
         WrapCase{"aaaa bb\ncccccc", 720, {"0:aaaa ", "0:bb", "0:cccccc"}},
+        // TAB stops count from the line's start, not the word's.
+        WrapCase{"ab cd\tx", 10000, {"0:ab cd|720:x"}},
         WrapCase{"", 720, {}}));
 
 TEST(PageWriter, TabGoesToTheNextStopFromWhereTheTextBegan) {
