@@ -2,6 +2,7 @@
 
 #include "platform/painter_surface.h"
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPrinter>
@@ -141,6 +142,14 @@ void PrinterPage::onText(double x, double y, std::string_view s) {
     sync();
     m_surface->setCurrent(x, y);
     m_surface->text(s);
+}
+
+std::unique_ptr<PrinterPage> PageForPrinter(QPrinter& printer) {
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+    const QString name = toFile ? printer.outputFileName() : printer.printerName();
+    return std::make_unique<PrinterPage>(
+        printer, toFile ? PrinterPage::Documents::PagesOfOneFile : PrinterPage::Documents::SeparateJobs,
+        name.isEmpty() ? std::string("the printer") : QFile::encodeName(name).toStdString());
 }
 
 int TakeCopies(QPrinter& printer) {

@@ -65,6 +65,10 @@ private:
     std::string m_error;
 };
 
+// The page for a printer chosen in the print dialog: separate jobs for a real printer, pages
+// of one file when the printer writes a PDF file.
+std::unique_ptr<PrinterPage> PageForPrinter(QPrinter& printer);
+
 // The number of copies chosen in the print dialog. The printer is then set to one copy, as
 // the printout prints each copy as a document of its own.
 int TakeCopies(QPrinter& printer);
