@@ -47,7 +47,12 @@ MDIForm1::MDIForm1(Settings& settings, Dialogs& dialogs, QWidget* parent)
     updateMenuBar(nullptr);
 }
 
-MDIForm1::~MDIForm1() = default;
+MDIForm1::~MDIForm1() {
+    // Children go away one by one now; the menu bar must not follow them.
+    disconnect(m_mdi, nullptr, this, nullptr);
+}
+
+Printoptions* MDIForm1::printOptions() const { return m_printOptions.data(); }
 
 void MDIForm1::updateMenuBar(QMdiSubWindow* active) {
     // The frame losing activation reports no active child; keep the menus then.
@@ -80,7 +85,7 @@ void MDIForm1::ShowMainWindow() {
     m_plotterWindow->show();
     // The print options dialog, when it is the active child, stays in front.
     if (m_mdi->activeSubWindow() == nullptr ||
-        (m_printOptionsWindow == nullptr || m_mdi->activeSubWindow() != m_printOptionsWindow))
+        !m_printOptionsWindow || m_mdi->activeSubWindow() != m_printOptionsWindow.data())
         m_mdi->setActiveSubWindow(m_plotterWindow);
 }
 
@@ -94,12 +99,9 @@ void MDIForm1::ShowPrintOptions() {
             m_plotter->engine().PrintLabels = m_settings.PrintLabels;
             m_plotter->engine().BalanceGap = m_settings.BalanceGap;
         });
-        connect(m_printOptions, &Printoptions::closeRequested, m_printOptionsWindow,
-                &QWidget::close);
-        connect(m_printOptionsWindow, &QObject::destroyed, this, [this] {
-            m_printOptions = nullptr;
-            m_printOptionsWindow = nullptr;
-            if (m_mdi->activeSubWindow() == nullptr) m_mdi->setActiveSubWindow(m_plotterWindow);
+        connect(m_printOptions, &Printoptions::closeRequested, this, [this] {
+            m_printOptionsWindow->close();
+            m_mdi->setActiveSubWindow(m_plotterWindow);
         });
         const QSize area = m_mdi->viewport()->size();
         const QSize w = m_printOptionsWindow->sizeHint();

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -24,7 +25,7 @@ public:
 
     Plotter* plotter() const { return m_plotter; }
     // The print options dialog while it is open, else null.
-    Printoptions* printOptions() const { return m_printOptions; }
+    Printoptions* printOptions() const;
     QMdiArea* mdiArea() const { return m_mdi; }
     QMdiSubWindow* plotterWindow() const { return m_plotterWindow; }
 
@@ -52,8 +53,8 @@ private:
     QMdiArea* m_mdi = nullptr;
     Plotter* m_plotter = nullptr;
     QMdiSubWindow* m_plotterWindow = nullptr;
-    Printoptions* m_printOptions = nullptr;
-    QMdiSubWindow* m_printOptionsWindow = nullptr;
+    QPointer<Printoptions> m_printOptions;
+    QPointer<QMdiSubWindow> m_printOptionsWindow;
     bool m_placed = false;
     bool m_ending = false;
 };
