@@ -118,6 +118,31 @@ TEST_F(PrintMapTest, OptionsOffLeaveOnlyTheArrowScaleAndLot) {
     EXPECT_EQ(Count(page, PageEvent::NewPage), 0);
 }
 
+// The options the drawing reads: point labels, and the misclosure spread over the legs so the
+// printed figure ends where it began.
+TEST_F(PrintMapTest, LabelAndBalanceOptionsReachTheDrawing) {
+    const CourseGrid g = GridOf({"N\t\t\t\t\t1000", "E\t\t\t\t\t1000", "S\t\t\t\t\t990",
+                                 "W\t\t\t\t\t1003"});
+    for (int on : {0, 1}) {
+        RecordingPage sheet;
+        job.options = {on, 0, 0, 0, on};
+        ASSERT_TRUE(PrintMap(state, g, job, map, sheet, sink));
+        // The lot's legs are the lines drawn after the scale line.
+        std::vector<PageEvent> legs;
+        bool afterScale = false;
+        for (const auto& e : sheet.events()) {
+            if (e.kind == PageEvent::Text && e.text == "Scale = 400:1") afterScale = true;
+            if (afterScale && e.kind == PageEvent::Line) legs.push_back(e);
+        }
+        ASSERT_EQ(legs.size(), 4u);
+        const double gap =
+            std::hypot(legs.back().x1 - legs.front().x0, legs.back().y1 - legs.front().y0);
+        if (on) EXPECT_NEAR(gap, 0, 0.01);
+        else EXPECT_GT(gap, 10);
+        EXPECT_EQ(sheet.texts().size(), on ? 5u : 1u);  // the scale line and four labels
+    }
+}
+
 TEST_F(PrintMapTest, DescriptionWrapsAtItsLimitAndPushesTheMapDown) {
     // Nine words of 9 characters and a blank: 1200 twips each at Arial 12; the limit is
     // 11520 - 2400 = 9120, so seven fit on a line. A line break inside the text ends its line.
