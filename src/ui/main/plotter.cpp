@@ -24,6 +24,11 @@ namespace terrion {
 
 const char* const kPlotterCaption = "Zodur ado Vavedo";
 
+namespace {
+// Lots longer than this are drawn with plain lines, to keep Draw Map quick.
+constexpr int kSmoothDrawRows = 10000;
+} // namespace
+
 // What the engine asks of the window: messages, breathing, the result box and the AutoScale
 // label.
 class Plotter::Sink final : public EngineSink {
@@ -104,6 +109,7 @@ void Plotter::drawMap() {
     m_maxDrawDepth = std::max(m_maxDrawDepth, m_drawDepth);
     ++m_drawCount;
     m_engine.ScaleText = Scalebox->currentText().toStdString();
+    Minmap->surface().setAntialiased(m_grid.rowCount() <= kSmoothDrawRows);
     MinDraw(m_engine, m_grid, DrawTargets{Minmap->surface()}, *m_sink);
     --m_drawDepth;
     Minmap->refresh();

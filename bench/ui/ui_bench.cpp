@@ -1,0 +1,118 @@
+// Timings of the desktop program on the offscreen platform:
+//  - from process start to the first drawn map of a lot (the program started as a child
+//    process, with the first sample lot, until its map has been painted);
+//  - typing one key and Draw Map on a lot of 1,000 and of 100,000 courses.
+// Each figure is the median of several runs, in milliseconds, beside its goal.
+
+#include "io/settings.h"
+#include "platform/scripted_dialogs.h"
+#include "ui/frame/mdi_form.h"
+#include "ui/main/grid_view.h"
+#include "ui/main/map_picture.h"
+#include "ui/main/plotter.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace terrion;
+
+namespace {
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The child: the program's frame with the first sample lot, ended once the map is painted.
+int firstMapChild() {
+    Settings settings;
+    ScriptedDialogs dialogs;
+    MDIForm1 frame(settings, dialogs);
+    frame.showMaximized();
+    frame.plotter()->LoadSample(1);
+    frame.plotter()->Minmap->repaint();
+    QCoreApplication::processEvents();
+    std::puts("drawn");
+    return 0;
+}
+
+double startToFirstMap(const QString& self) {
+    std::vector<double> runs;
+    for (int i = 0; i < 7; ++i) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        QElapsedTimer t;
+        t.start();
+        p.start(self, {"--first-map"});
+        p.waitForFinished(10000);
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        if (p.exitCode() != 0 || !p.readAllStandardOutput().contains("drawn")) return -1;
+        runs.push_back(ms);
+    }
+    return median(runs);
+}
+
+// A lot of n straight courses turning round a square, and a blank entry row.
+void fillLot(Plotter& w, int n) {
+    static const char* const kTexts[4] = {"N\t\t\t\t\t10", "E\t\t\t\t\t10", "S\t\t\t\t\t10",
+                                          "W\t\t\t\t\t10"};
+    std::vector<CourseRow> rows;
+    rows.reserve(size_t(n) + 2);
+    for (int i = 0; i < n; ++i) rows.push_back(RowFromText(kTexts[i % 4]));
+    rows.emplace_back();
+    rows.emplace_back();
+    w.grid().assignRows(std::move(rows));
+    w.Thegrid->setCurrentGridRow(n + 1);
+    w.LoadEntry();
+}
+
+double keyThenDraw(int n, int reps) {
+    Settings settings;
+    ScriptedDialogs dialogs;
+    Plotter w(settings, dialogs);
+    w.show();
+    fillLot(w, n);
+    std::vector<double> runs;
+    for (int i = 0; i < reps; ++i) {
+        QLineEdit* ns = w.Field[0];
+        ns->setFocus();
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(ns, Qt::Key_N);
+        w.Field[5]->setText("10");
+        w.DrawMapCommand();
+        w.Minmap->repaint();
+        runs.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    if (!dialogs.shown().empty()) return -1;
+    return median(runs);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && QByteArray(argv[1]) == "--first-map") {
+        QApplication app(argc, argv);
+        return firstMapChild();
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const double start = startToFirstMap(QCoreApplication::applicationFilePath());
+    const double small = keyThenDraw(1000, 21);
+    const double large = keyThenDraw(100000, 7);
+    std::printf("%-44s %10s %10s\n", "figure", "median ms", "goal ms");
+    std::printf("%-44s %10.1f %10.1f\n", "process start to first drawn map", start, 500.0);
+    std::printf("%-44s %10.2f %10.1f\n", "key + Draw Map, 1,000 courses", small, 16.0);
+    std::printf("%-44s %10.1f %10.1f\n", "key + Draw Map, 100,000 courses", large, 200.0);
+    const bool ok = start >= 0 && small >= 0 && large >= 0;
+    return ok ? 0 : 1;
+}
