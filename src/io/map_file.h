@@ -18,7 +18,7 @@ struct MapFileContent {
     bool hasHeader = false;        // a "~" line was met
     std::string heading;           // UTF-8, line breaks CR LF, no trailing line break
     bool hasSpec = false;          // a "*spec=" was found in the header section
-    LotUnit unit = LotUnit::Feet;  // Feet when there is no spec
+    LotUnit unit = LotUnit::Feet;  // Feet without a "*spec=" line
     std::string scaleText = "Standard";
 };
 
