@@ -142,6 +142,7 @@ std::string FormatNumber(double v, std::string_view pattern) {
 
 std::string PlainNumber(double v) {
     if (!std::isfinite(v)) return {};
+    if (v == 0) return "0";  // also for -0
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     return plainFromShortest(buf, r.ptr);
@@ -149,6 +150,7 @@ std::string PlainNumber(double v) {
 
 std::string PlainNumber(float v) {
     if (!std::isfinite(v)) return {};
+    if (v == 0) return "0";
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     return plainFromShortest(buf, r.ptr);

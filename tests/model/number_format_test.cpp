@@ -65,6 +65,8 @@ TEST(PlainNumber, ShortestWithoutExponent) {
     EXPECT_EQ(PlainNumber(3.281f), "3.281");
     EXPECT_EQ(SignedNumberText(50), " 50");
     EXPECT_EQ(SignedNumberText(-3), "-3");
+    EXPECT_EQ(SignedNumberText(-0.0), " 0");
+    EXPECT_EQ(PlainNumber(-0.0), "0");
 }
 
 } // namespace
