@@ -16,7 +16,13 @@ int GridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
-    const int r = index.row() + 1;
+    int mr = index.row();
+    if (m_pending == Pending::Insert && mr >= m_pendingFirst) mr += m_pendingCount;
+    if (m_pending == Pending::Remove && mr >= m_pendingFirst) {
+        if (mr < m_pendingFirst + m_pendingCount) return {};  // already gone
+        mr -= m_pendingCount;
+    }
+    const int r = mr + 1;
     const int c = index.column();
     // The grid has already changed when the view hears of a removal.
     if (!index.isValid() || r >= m_grid.rowCount() || c < 0 || c >= kCourseColumns) return {};
@@ -35,13 +41,21 @@ QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
 }
 
 void GridModel::rowsInserted(int first, int count) {
+    m_pending = Pending::Insert;
+    m_pendingFirst = first - 1;
+    m_pendingCount = count;
     beginInsertRows({}, first - 1, first - 1 + count - 1);
+    m_pending = Pending::None;
     m_rows += count;
     endInsertRows();
 }
 
 void GridModel::rowsRemoved(int first, int count) {
+    m_pending = Pending::Remove;
+    m_pendingFirst = first - 1;
+    m_pendingCount = count;
     beginRemoveRows({}, first - 1, first - 1 + count - 1);
+    m_pending = Pending::None;
     m_rows -= count;
     endRemoveRows();
 }

@@ -27,6 +27,10 @@ public:
 private:
     CourseGrid& m_grid;
     int m_rows;  // rows the view knows of; changes only between begin and end notifications
+    // The grid tells of a change after making it; until the view has been told, rows are
+    // read as they were before it.
+    enum class Pending { None, Insert, Remove } m_pending = Pending::None;
+    int m_pendingFirst = 0, m_pendingCount = 0;  // model rows
 };
 
 } // namespace terrion
