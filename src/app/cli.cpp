@@ -7,6 +7,7 @@
 #include "io/map_file.h"
 #include "io/settings.h"
 #include "platform/painter_surface.h"
+#include "platform/picture_surface.h"
 #include "platform/printer_page.h"
 #include "platform/svg_surface.h"
 #include "print/print_data.h"
@@ -115,7 +116,7 @@ int runPlot(LotSession& lot, const std::string& path, const QString& out) {
         return writeAll(out, map.document()) ? 0 : 1;
     }
     if (ext == "png") {
-        ImageSurface map(kMapWidthTwips, kMapHeightTwips);
+        PictureSurface map(kMapWidthTwips, kMapHeightTwips, Qt::white);
         if (!openLot(lot, map, sink, path)) return 1;
         if (!map.image().save(out, "PNG")) {
             std::fprintf(stderr, "terrion: cannot write %s\n", out.toLocal8Bit().constData());

@@ -4,7 +4,6 @@
 #include <QPainterPath>
 
 #include <cmath>
-#include <memory>
 
 namespace terrion {
 
@@ -72,52 +71,6 @@ void PainterSurface::onText(double x, double y, std::string_view s) {
     const QPointF p = device(x, y);
     m_painter.drawText(QPointF(p.x(), p.y() + fm.ascent()),
                        QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())));
-}
-
-ImageSurface::ImageSurface(double widthTwips, double heightTwips, double dpr)
-    : DrawSurface(widthTwips, heightTwips),
-      m_image(static_cast<int>(std::ceil(widthTwips / kTwipsPerPixel * dpr)),
-              static_cast<int>(std::ceil(heightTwips / kTwipsPerPixel * dpr)),
-              QImage::Format_RGB32) {
-    m_image.setDevicePixelRatio(dpr);
-    m_image.fill(Qt::white);
-    m_painter.begin(&m_image);
-    m_painter.setRenderHint(QPainter::Antialiasing);
-    m_surface = std::make_unique<PainterSurface>(m_painter, widthTwips, heightTwips,
-                                                 1.0 / kTwipsPerPixel);
-}
-
-ImageSurface::~ImageSurface() {
-    m_surface.reset();
-    m_painter.end();
-}
-
-void ImageSurface::sync() {
-    m_surface->setColor(color());
-    m_surface->setFillSolid(fillSolid());
-}
-
-void ImageSurface::onClear() { m_surface->clear(); }
-void ImageSurface::onLine(double x0, double y0, double x1, double y1) {
-    sync();
-    m_surface->line(x0, y0, x1, y1);
-}
-void ImageSurface::onCircle(double cx, double cy, double r) {
-    sync();
-    m_surface->circle(cx, cy, r);
-}
-void ImageSurface::onArc(double cx, double cy, double r, double s, double e) {
-    sync();
-    m_surface->arc(cx, cy, r, s, e);
-}
-void ImageSurface::onText(double x, double y, std::string_view s) {
-    sync();
-    m_surface->setCurrent(x, y);
-    m_surface->text(s);
-}
-void ImageSurface::onOriginChanged() {
-    m_surface->setLeft(left());
-    m_surface->setTop(top());
 }
 
 } // namespace terrion

@@ -5,7 +5,6 @@
 #include "engine/draw_surface.h"
 
 #include <QFont>
-#include <QImage>
 #include <QPainter>
 
 namespace terrion {
@@ -39,31 +38,6 @@ private:
     double m_k;
     QColor m_background;
     Rgb m_penColor = 0xFFFFFFFF;
-};
-
-// A picture that keeps what was drawn on it, like a picture box with a backing image.
-class ImageSurface : public DrawSurface {
-public:
-    // A picture of the given size in twips, at 15 twips per pixel times the device ratio.
-    ImageSurface(double widthTwips, double heightTwips, double devicePixelRatio = 1.0);
-    ~ImageSurface() override;
-
-    const QImage& image() const { return m_image; }
-    double textHeight() const override { return m_surface->textHeight(); }
-
-protected:
-    void onClear() override;
-    void onLine(double x0, double y0, double x1, double y1) override;
-    void onCircle(double cx, double cy, double r) override;
-    void onArc(double cx, double cy, double r, double start, double end) override;
-    void onText(double x, double y, std::string_view s) override;
-    void onOriginChanged() override;
-
-private:
-    void sync();
-    QImage m_image;
-    QPainter m_painter;
-    std::unique_ptr<PainterSurface> m_surface;
 };
 
 } // namespace terrion
