@@ -9,7 +9,7 @@ namespace terrion {
 
 inline constexpr const char* kAppTitle = "Terrion";
 
-enum class MessageIcon { None, Exclamation, Question, Information };
+enum class MessageIcon { None, Exclamation, Question, Information, Stop };
 enum class YesNoCancel { Yes, No, Cancel };
 
 class Dialogs {
@@ -27,10 +27,14 @@ public:
     // One-line answer; an empty text when cancelled. `prompt` breaks lines with CR LF.
     virtual std::string prompt(const std::string& title, const std::string& prompt,
                                const std::string& initial) = 0;
-    // A file to open or to save to; empty when cancelled.
-    virtual std::string openFileName(const std::string& title, const std::string& filter) = 0;
+    // A file to open or to save to; empty when cancelled. `filter` lists description and
+    // pattern pairs joined by "|" ("Map data(*.map)|*.map"); `initial` is the file shown
+    // first, or the folder to start in. The save dialog never asks about overwriting: the
+    // caller asks its own question.
+    virtual std::string openFileName(const std::string& title, const std::string& filter,
+                                     const std::string& initial) = 0;
     virtual std::string saveFileName(const std::string& title, const std::string& filter,
-                                     const std::string& suggested) = 0;
+                                     const std::string& initial) = 0;
     // The refusal sound of a text box.
     virtual void beep() = 0;
 

@@ -19,6 +19,7 @@ QMessageBox::Icon qtIcon(MessageIcon icon) {
     case MessageIcon::Exclamation: return QMessageBox::Warning;
     case MessageIcon::Question: return QMessageBox::Question;
     case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Stop: return QMessageBox::Critical;
     case MessageIcon::None: break;
     }
     return QMessageBox::NoIcon;
@@ -31,6 +32,22 @@ int ask(QWidget* parent, const std::string& text, const std::string& title, Mess
 }
 
 } // namespace
+
+// "Map data(*.map)|*.map" pairs become Qt's "Map data (*.map)" entries, joined by ";;".
+QString QtFileFilter(const std::string& filter) {
+    const QStringList parts = q(filter).split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString name = parts[i].trimmed();
+        const QString pattern = parts[i + 1].trimmed();
+        const QString shown = QLatin1Char('(') + pattern + QLatin1Char(')');
+        if (name.endsWith(shown)) name = name.left(name.size() - shown.size()).trimmed();
+        // Qt separates the patterns of one entry with blanks.
+        const QString qtShown = QString(shown).replace(QLatin1Char(';'), QLatin1Char(' '));
+        entries << (name.isEmpty() ? qtShown : name + QLatin1Char(' ') + qtShown);
+    }
+    return entries.join(QStringLiteral(";;"));
+}
 
 void QtDialogs::message(const std::string& text, const std::string& title, MessageIcon icon) {
     ask(m_parent, text, title, icon, QMessageBox::Ok);
@@ -65,13 +82,16 @@ std::string QtDialogs::prompt(const std::string& title, const std::string& promp
     return ok ? answer.toStdString() : std::string();
 }
 
-std::string QtDialogs::openFileName(const std::string& title, const std::string& filter) {
-    return QFileDialog::getOpenFileName(m_parent, q(title), QString(), q(filter)).toStdString();
+std::string QtDialogs::openFileName(const std::string& title, const std::string& filter,
+                                    const std::string& initial) {
+    return QFileDialog::getOpenFileName(m_parent, q(title), q(initial), QtFileFilter(filter))
+        .toStdString();
 }
 
 std::string QtDialogs::saveFileName(const std::string& title, const std::string& filter,
-                                    const std::string& suggested) {
-    return QFileDialog::getSaveFileName(m_parent, q(title), q(suggested), q(filter))
+                                    const std::string& initial) {
+    return QFileDialog::getSaveFileName(m_parent, q(title), q(initial), QtFileFilter(filter),
+                                        nullptr, QFileDialog::DontConfirmOverwrite)
         .toStdString();
 }
 

@@ -3,9 +3,15 @@
 
 #include "platform/dialogs.h"
 
+#include <QString>
+
 class QWidget;
 
 namespace terrion {
+
+// A file filter of description and pattern pairs joined by "|" ("Map data(*.map)|*.map") in
+// Qt's form ("Map data (*.map)", entries joined by ";;").
+QString QtFileFilter(const std::string& filter);
 
 class QtDialogs final : public Dialogs {
 public:
@@ -19,9 +25,10 @@ public:
                                MessageIcon icon) override;
     std::string prompt(const std::string& title, const std::string& prompt,
                        const std::string& initial) override;
-    std::string openFileName(const std::string& title, const std::string& filter) override;
+    std::string openFileName(const std::string& title, const std::string& filter,
+                             const std::string& initial) override;
     std::string saveFileName(const std::string& title, const std::string& filter,
-                             const std::string& suggested) override;
+                             const std::string& initial) override;
     void beep() override;
 
 private:

@@ -55,13 +55,18 @@ std::string ScriptedDialogs::prompt(const std::string& title, const std::string&
     return next("prompt", title, prompt, MessageIcon::None);
 }
 
-std::string ScriptedDialogs::openFileName(const std::string& title, const std::string&) {
-    return next("open", title, {}, MessageIcon::None);
+std::string ScriptedDialogs::openFileName(const std::string& title, const std::string& filter,
+                                          const std::string& initial) {
+    std::string a = next("open", title, initial, MessageIcon::None);
+    m_shown.back().filter = filter;
+    return a;
 }
 
-std::string ScriptedDialogs::saveFileName(const std::string& title, const std::string&,
-                                          const std::string&) {
-    return next("save", title, {}, MessageIcon::None);
+std::string ScriptedDialogs::saveFileName(const std::string& title, const std::string& filter,
+                                          const std::string& initial) {
+    std::string a = next("save", title, initial, MessageIcon::None);
+    m_shown.back().filter = filter;
+    return a;
 }
 
 } // namespace terrion

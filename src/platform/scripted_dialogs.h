@@ -12,8 +12,9 @@ namespace terrion {
 struct ShownDialog {
     std::string kind;  // "message", "yesno", "okcancel", "yesnocancel", "prompt", "open", "save"
     std::string title;
-    std::string text;
+    std::string text;    // for "open" and "save": the initial file or folder
     MessageIcon icon = MessageIcon::None;
+    std::string filter = {};  // for "open" and "save"
 };
 
 class ScriptedDialogs final : public Dialogs {
@@ -40,9 +41,10 @@ public:
                                MessageIcon icon) override;
     std::string prompt(const std::string& title, const std::string& prompt,
                        const std::string& initial) override;
-    std::string openFileName(const std::string& title, const std::string& filter) override;
+    std::string openFileName(const std::string& title, const std::string& filter,
+                             const std::string& initial) override;
     std::string saveFileName(const std::string& title, const std::string& filter,
-                             const std::string& suggested) override;
+                             const std::string& initial) override;
     void beep() override { ++m_beeps; }
 
 private:

@@ -1,6 +1,7 @@
 #include "ui/frame/mdi_form.h"
 
 #include "ui/frame/print_options.h"
+#include "ui/frame/zoom_form.h"
 #include "ui/main/plotter.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ MDIForm1::MDIForm1(Settings& settings, Dialogs& dialogs, QWidget* parent)
     m_plotterWindow->setObjectName("PlotterWindow");
     connect(m_plotter, &Plotter::exitRequested, this, &MDIForm1::endProgram);
     connect(m_plotter, &Plotter::printOptionsRequested, this, &MDIForm1::ShowPrintOptions);
+    connect(m_plotter, &Plotter::magnifyRequested, this, &MDIForm1::ShowMagnify);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &MDIForm1::updateMenuBar);
     updateMenuBar(nullptr);
 }
@@ -53,6 +55,22 @@ MDIForm1::~MDIForm1() {
 }
 
 Printoptions* MDIForm1::printOptions() const { return m_printOptions.data(); }
+
+Zoomform* MDIForm1::zoomForm() const { return m_zoom.data(); }
+
+void MDIForm1::ShowMagnify() {
+    if (!m_zoom) {
+        // Kept when closed, so the pan position lasts until the program ends.
+        m_zoom = new Zoomform(
+            [p = m_plotter]() -> const std::vector<CourseTableRow>* {
+                return p->drawing() ? nullptr : &p->engine().CourseTable;
+            },
+            m_dialogs, {}, this);
+    }
+    m_zoom->show();
+    m_zoom->raise();
+    m_zoom->activateWindow();
+}
 
 void MDIForm1::updateMenuBar(QMdiSubWindow* active) {
     // The frame losing activation reports no active child; keep the menus then.

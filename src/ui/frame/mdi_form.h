@@ -16,6 +16,7 @@ namespace terrion {
 
 class Plotter;
 class Printoptions;
+class Zoomform;
 
 class MDIForm1 final : public QMainWindow {
     Q_OBJECT
@@ -26,6 +27,8 @@ public:
     Plotter* plotter() const { return m_plotter; }
     // The print options dialog while it is open, else null.
     Printoptions* printOptions() const;
+    // The magnify window once it has been opened, else null.
+    Zoomform* zoomForm() const;
     QMdiArea* mdiArea() const { return m_mdi; }
     QMdiSubWindow* plotterWindow() const { return m_plotterWindow; }
 
@@ -36,6 +39,8 @@ public:
     void ShowMainWindow();
     // Opens the print options dialog, or brings it to the front.
     void ShowPrintOptions();
+    // Shows the magnify window without waiting for it, and brings it to the front.
+    void ShowMagnify();
     // Ends the program now, without questions.
     void endProgram();
 
@@ -55,6 +60,7 @@ private:
     QMdiSubWindow* m_plotterWindow = nullptr;
     QPointer<Printoptions> m_printOptions;
     QPointer<QMdiSubWindow> m_printOptionsWindow;
+    QPointer<Zoomform> m_zoom;
     bool m_placed = false;
     bool m_ending = false;
 };

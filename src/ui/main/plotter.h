@@ -123,6 +123,18 @@ public:
     // Replaces the lot with a lot file's and draws it; false (after a message when the
     // file is missing) when it cannot be read.
     bool OpenLot(const std::string& path);
+    // File menu: Open File, Save As and Quick Backup.
+    void OpenMapFile();
+    void SaveMapFile();
+    void QuickBackup();
+    // Opens a lot file dropped on the window, after the unsaved-changes question.
+    void openDroppedFile(const std::string& path);
+    // The folder the program lives in, where the backup goes when it is writable.
+    void setProgramFolder(const std::string& folder) { m_programFolder = folder; }
+    // BACKUP.MAP beside the program, or in the user's data folder when that is read-only.
+    std::string backupFilePath() const;
+    // The file name the next open or save dialog starts with.
+    const std::string& lastFileName() const { return m_lastFileName; }
     void toolbarClick(int k);
     void chooseScale(int index);
     void chooseUnit(int k);
@@ -141,11 +153,15 @@ signals:
     // The program should end now (Quit, Exit).
     void exitRequested();
     void printOptionsRequested();
+    // Map, Magnify: the frame shows the magnify window.
+    void magnifyRequested();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     bool event(QEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     class Sink;
@@ -194,6 +210,8 @@ private:
     int m_drawCount = 0;
     int m_maxDrawDepth = 0;
     bool m_menuShortcutKeys = false;
+    std::string m_lastFileName;   // last name chosen in a file dialog or opened
+    std::string m_programFolder;  // empty: the folder of the running program
 };
 
 } // namespace terrion

@@ -112,6 +112,11 @@ void Plotter::connectControls() {
     });
 
     connect(mnuNew, &QAction::triggered, this, &Plotter::ClearAllCommand);
+    connect(fileopen, &QAction::triggered, this, &Plotter::OpenMapFile);
+    connect(Filesave, &QAction::triggered, this, &Plotter::SaveMapFile);
+    connect(mnuBackup, &QAction::triggered, this, &Plotter::QuickBackup);
+    connect(mnuMagnify, &QAction::triggered, this, &Plotter::magnifyRequested);
+    setAcceptDrops(true);  // a lot file dropped on the window opens
     connect(mnuPrintOptions, &QAction::triggered, this, &Plotter::printOptionsRequested);
     connect(Fileprinttext, &QAction::triggered, this, &Plotter::CopyDataCommand);
     connect(filemakebmp, &QAction::triggered, this, &Plotter::CopyMapCommand);

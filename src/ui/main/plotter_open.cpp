@@ -1,0 +1,137 @@
+// Opening a lot file into the window: Open File, a file dropped on the window and the
+// command line's file all clear the lot, read the table, heading, unit and scale, and draw.
+
+#include "io/map_file.h"
+#include "ui/main/grid_view.h"
+#include "ui/main/lot_file_ui.h"
+#include "ui/main/map_picture.h"
+#include "ui/main/plotter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTimer>
+
+namespace terrion {
+
+std::string ProgramFolder(const std::string& folder) {
+    return folder.empty() ? QCoreApplication::applicationDirPath().toStdString() : folder;
+}
+
+std::string FileDialogStart(const std::string& lastName, const std::string& programFolder) {
+    if (!lastName.empty()) return lastName;
+    const QFileInfo folder(QString::fromStdString(ProgramFolder(programFolder)));
+    if (folder.isDir() && folder.isWritable()) return folder.absoluteFilePath().toStdString();
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+}
+
+void Plotter::OpenMapFile() {
+    if (drawing()) return whenIdle([this] { OpenMapFile(); });
+    if (!queryClose()) return;  // "Data has changed.  OK to discard the changes?"
+    const std::string path = m_dialogs.openFileName(
+        "Open", kMapFilter, FileDialogStart(m_lastFileName, m_programFolder));
+    if (path.empty()) return;
+    OpenLot(path);
+}
+
+void Plotter::openDroppedFile(const std::string& path) {
+    if (drawing()) return whenIdle([this, path] { openDroppedFile(path); });
+    if (!queryClose()) return;
+    OpenLot(path);
+}
+
+namespace {
+
+// The lot file a drag carries: one local file named *.map, or "".
+QString droppedLotFile(const QMimeData* mime) {
+    if (!mime || !mime->hasUrls() || mime->urls().size() != 1) return {};
+    const QUrl url = mime->urls().front();
+    if (!url.isLocalFile()) return {};
+    const QString path = url.toLocalFile();
+    return path.endsWith(QLatin1String(".map"), Qt::CaseInsensitive) ? path : QString();
+}
+
+} // namespace
+
+void Plotter::dragEnterEvent(QDragEnterEvent* e) {
+    if (!droppedLotFile(e->mimeData()).isEmpty()) e->acceptProposedAction();
+}
+
+void Plotter::dropEvent(QDropEvent* e) {
+    const QString path = droppedLotFile(e->mimeData());
+    if (path.isEmpty()) return;
+    e->acceptProposedAction();
+    // The question waits until the drag has ended, so the dragging program is not held up.
+    QTimer::singleShot(0, this, [this, path] { openDroppedFile(path.toStdString()); });
+}
+
+bool Plotter::OpenLot(const std::string& path) {
+    if (drawing()) {
+        whenIdle([this, path] { OpenLot(path); });
+        return true;
+    }
+    m_state.DataChanged = 0;
+    ResetTable(m_grid);
+    for (int k = 0; k < 10; ++k) setFieldText(k, "");
+    uncheckFlags();
+    Headerbox->clear();
+    Minmap->surface().clear();
+    Minmap->refresh();
+    setCurrentRow(1);
+    m_state.EditRow = 1;
+    focusField(0);
+    Acresbox->clear();
+    setWindowTitle(QString::fromLatin1(kPlotterCaption));
+    m_engine.LotDrawn = 0;
+    m_state.LastClickedRow = 1;
+
+    const QFileInfo info(QString::fromStdString(path));
+    m_lastFileName = info.absoluteFilePath().toStdString();
+    if (!info.exists()) {
+        m_dialogs.warn("File " + path + " not found.");
+        return false;
+    }
+    const WaitCursor wait;
+    std::string bytes;
+    if (const FileResult read = ReadFileBytes(path, bytes); !read) {
+        // What was read may end inside a course; an empty lot is safer than half of one.
+        m_dialogs.warn(read.message);
+        return false;
+    }
+    MapFileContent content = ParseMapFile(bytes);
+    content.rows.emplace_back();  // one blank row: the first commit adds the entry row
+    m_grid.assignRows(std::move(content.rows));
+    if (content.hasHeader) {
+        const int unit = static_cast<int>(content.unit);
+        metrix[size_t(unit)]->setChecked(true);
+        chooseUnit(unit);
+        const QString scale = QString::fromStdString(content.scaleText);
+        int at = Scalebox->findText(scale);
+        if (at < 0) {
+            // A scale of the file's own, offered like a custom scale.
+            at = std::max(0, Scalebox->findText(QStringLiteral("Custom")));
+            Scalebox->insertItem(at, scale);
+        }
+        const QSignalBlocker block(Scalebox);
+        Scalebox->setCurrentIndex(at);
+        setHeading(content.heading);
+    }
+    drawMap();
+    setCurrentRow(1);
+    LoadEntry();
+    setCurrentRow(1);  // column 0
+    focusField(0);
+    m_state.DataChanged = 0;
+    return true;
+}
+
+} // namespace terrion
