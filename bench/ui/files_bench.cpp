@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -44,12 +43,13 @@ double timeRuns(int reps, const std::function<void()>& f) {
 
 // n courses turning round a square, some with curves, and the spare row.
 std::vector<CourseRow> lotRows(int n) {
-    static const char* const kTexts[4] = {"N\t12\t30\t\tE\t10\t\t\t\t", "S\t77\t30\t\tE\t10\t\t\t\t",
-                                          "S\t12\t30\t\tW\t10\t\t25\tR\t",
-                                          "N\t77\t30\t\tW\t10\t\t\t\t"};
+    static const char* const kTexts[4] = {
+        "N\t12\t30\t\tE\t10\t\t\t\t", "S\t77\t30\t\tE\t10\t\t\t\t", "S\t12\t30\t\tW\t10\t\t25\tR\t",
+        "N\t77\t30\t\tW\t10\t\t\t\t"};
     std::vector<CourseRow> rows;
     rows.reserve(size_t(n) + 1);
-    for (int i = 0; i < n; ++i) rows.push_back(RowFromText(kTexts[i % 4]));
+    for (int i = 0; i < n; ++i)
+        rows.push_back(RowFromText(kTexts[i % 4]));
     rows.back()[ColPOB] = "C";
     rows.emplace_back();
     return rows;
@@ -77,14 +77,15 @@ int main(int argc, char** argv) {
     w.setHeading("Lot 100,000\r\nA long traverse");
     w.drawMap();
 
-    WriteFileAtomic(file, "earlier lot\r\n");  // every timed save meets the overwrite question
+    WriteFileAtomic(file, "earlier lot\r\n"); // every timed save meets the overwrite question
     const double save = timeRuns(7, [&] {
         dialogs.answer(file);
-        dialogs.answer("yes");  // overwrite the previous run's file
+        dialogs.answer("yes"); // overwrite the previous run's file
         w.SaveMapFile();
     });
     std::vector<CourseRow> rows;
-    for (int r = 1; r <= w.grid().lastCourseRow(); ++r) rows.push_back(w.grid().row(r));
+    for (int r = 1; r <= w.grid().lastCourseRow(); ++r)
+        rows.push_back(w.grid().row(r));
     const double saveBase = timeRuns(7, [&] {
         const EncodedText text = FormatMapFile(rows, w.heading(), LotUnit::Feet, "Standard");
         WriteFileAtomic(file, text.bytes);
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
     }
     if (!loaded) std::puts("the lot did not load");
     if (!quiet)
-        for (const std::string& t : texts) std::printf("message: %s\n", t.c_str());
+        for (const std::string& t : texts)
+            std::printf("message: %s\n", t.c_str());
     return ok ? 0 : 1;
 }

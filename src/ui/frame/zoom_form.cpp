@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
-
 #include <algorithm>
 #include <cmath>
 
@@ -16,8 +15,8 @@ namespace terrion {
 
 namespace {
 
-constexpr double kVScrollWidth = 315;   // twips
-constexpr double kHScrollHeight = 285;  // twips
+constexpr double kVScrollWidth = 315;  // twips
+constexpr double kHScrollHeight = 285; // twips
 // A completed scroll leaves the picture this far in from the bars' position (twips).
 constexpr double kScrollInset = 60;
 // Tables longer than this are drawn with plain lines, as on the main map.
@@ -27,7 +26,7 @@ constexpr size_t kSmoothDrawRows = 10000;
 
 // Only the layout pass speaks ("Error in rescaling"); the drawing pass's texts are dropped.
 class Zoomform::Sink final : public EngineSink {
-public:
+  public:
     explicit Sink(Zoomform& z) : m_z(z) {}
     void message(const std::string& text) override { m_z.m_dialogs.warn(text); }
     void breathe() override {
@@ -35,7 +34,7 @@ public:
         QCoreApplication::processEvents();
     }
 
-private:
+  private:
     Zoomform& m_z;
 };
 
@@ -80,12 +79,16 @@ Zoomform::Zoomform(TableSource source, Dialogs& dialogs, QSizeF screenTwips, QWi
         b.bar->setTracking(false);
         const bool h = b.horizontal;
         connect(b.bar, &QScrollBar::valueChanged, this, [this, h](int v) {
-            if (h) placeMinmap(-v + kScrollInset, m_top);
-            else placeMinmap(m_left, -v + kScrollInset);
+            if (h)
+                placeMinmap(-v + kScrollInset, m_top);
+            else
+                placeMinmap(m_left, -v + kScrollInset);
         });
         connect(b.bar, &QScrollBar::sliderMoved, this, [this, h](int v) {
-            if (h) placeMinmap(-v, m_top);
-            else placeMinmap(m_left, -v);
+            if (h)
+                placeMinmap(-v, m_top);
+            else
+                placeMinmap(m_left, -v);
         });
         b.bar->raise();
     }
@@ -114,7 +117,7 @@ void Zoomform::changeEvent(QEvent* e) {
 }
 
 void Zoomform::redraw() {
-    if (m_redrawing) return;  // activated again while drawing: this draw shows the same table
+    if (m_redrawing) return; // activated again while drawing: this draw shows the same table
     const std::vector<CourseTableRow>* source = m_source ? m_source() : nullptr;
     if (!source) return;
     // A copy: a main draw started while this one breathes rebuilds the main table.

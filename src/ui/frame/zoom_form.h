@@ -12,7 +12,6 @@
 
 #include <QSizeF>
 #include <QWidget>
-
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,7 +24,7 @@ class MapPicture;
 
 class Zoomform final : public QWidget {
     Q_OBJECT
-public:
+  public:
     // The table to draw, or null while it cannot be read (a main draw is running).
     using TableSource = std::function<const std::vector<CourseTableRow>*()>;
 
@@ -49,11 +48,11 @@ public:
     // Draws the last computed table again; the pan position stays.
     void redraw();
 
-protected:
+  protected:
     void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
-private:
+  private:
     class Sink;
     void placeMinmap(double left, double top);
 

@@ -4,7 +4,6 @@
 
 #include <QCursor>
 #include <QGuiApplication>
-
 #include <string>
 
 namespace terrion {
@@ -20,7 +19,7 @@ std::string ProgramFolder(const std::string& folder);
 
 // The wait cursor over the program while it lives.
 class WaitCursor {
-public:
+  public:
     WaitCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
     ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
     WaitCursor(const WaitCursor&) = delete;

@@ -36,7 +36,7 @@ std::string FileDialogStart(const std::string& lastName, const std::string& prog
 
 void Plotter::OpenMapFile() {
     if (drawing()) return whenIdle([this] { OpenMapFile(); });
-    if (!queryClose()) return;  // "Data has changed.  OK to discard the changes?"
+    if (!queryClose()) return; // "Data has changed.  OK to discard the changes?"
     const std::string path = m_dialogs.openFileName(
         "Open", kMapFilter, FileDialogStart(m_lastFileName, m_programFolder));
     if (path.empty()) return;
@@ -81,7 +81,8 @@ bool Plotter::OpenLot(const std::string& path) {
     }
     m_state.DataChanged = 0;
     ResetTable(m_grid);
-    for (int k = 0; k < 10; ++k) setFieldText(k, "");
+    for (int k = 0; k < 10; ++k)
+        setFieldText(k, "");
     uncheckFlags();
     Headerbox->clear();
     Minmap->surface().clear();
@@ -108,7 +109,7 @@ bool Plotter::OpenLot(const std::string& path) {
         return false;
     }
     MapFileContent content = ParseMapFile(bytes);
-    content.rows.emplace_back();  // one blank row: the first commit adds the entry row
+    content.rows.emplace_back(); // one blank row: the first commit adds the entry row
     m_grid.assignRows(std::move(content.rows));
     if (content.hasHeader) {
         const int unit = static_cast<int>(content.unit);
@@ -128,7 +129,7 @@ bool Plotter::OpenLot(const std::string& path) {
     drawMap();
     setCurrentRow(1);
     LoadEntry();
-    setCurrentRow(1);  // column 0
+    setCurrentRow(1); // column 0
     focusField(0);
     m_state.DataChanged = 0;
     return true;

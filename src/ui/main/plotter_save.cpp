@@ -24,7 +24,8 @@ std::string lossQuestion(const EncodedText& text) {
     std::string problems;
     if (!text.unmappable.empty())
         problems += "These characters cannot be stored in a lot file and will be saved as "
-                    "\"?\": " + text.unmappable + "\r\n";
+                    "\"?\": " +
+                    text.unmappable + "\r\n";
     if (text.cellsAltered)
         problems += "A table cell holds a TAB or a line break, or a course begins with \"~\"; "
                     "those characters will be saved as \"?\".\r\n";
@@ -39,7 +40,8 @@ std::string lossQuestion(const EncodedText& text) {
 std::vector<CourseRow> courseRows(const CourseGrid& grid) {
     std::vector<CourseRow> rows;
     rows.reserve(size_t(std::max(0, grid.rowCount() - 2)));
-    for (int r = grid.firstCourseRow(); r <= grid.lastCourseRow(); ++r) rows.push_back(grid.row(r));
+    for (int r = grid.firstCourseRow(); r <= grid.lastCourseRow(); ++r)
+        rows.push_back(grid.row(r));
     return rows;
 }
 
@@ -62,8 +64,8 @@ std::string Plotter::backupFilePath() const {
 
 void Plotter::SaveMapFile() {
     if (drawing()) return whenIdle([this] { SaveMapFile(); });
-    std::string name = m_dialogs.saveFileName(
-        "Save As", kMapFilter, FileDialogStart(m_lastFileName, m_programFolder));
+    std::string name = m_dialogs.saveFileName("Save As", kMapFilter,
+                                              FileDialogStart(m_lastFileName, m_programFolder));
     if (name.empty()) return;
     name = WithMapExtension(name);
     m_lastFileName = name;
@@ -73,10 +75,13 @@ void Plotter::SaveMapFile() {
         return;
 
     int unit = 2;
-    if (metrix[0]->isChecked()) unit = 0;
-    else if (metrix[1]->isChecked()) unit = 1;
-    const EncodedText text = FormatMapFile(courseRows(m_grid), heading(), static_cast<LotUnit>(unit),
-                                           Scalebox->currentText().toStdString());
+    if (metrix[0]->isChecked())
+        unit = 0;
+    else if (metrix[1]->isChecked())
+        unit = 1;
+    const EncodedText text =
+        FormatMapFile(courseRows(m_grid), heading(), static_cast<LotUnit>(unit),
+                      Scalebox->currentText().toStdString());
     if (const std::string q = lossQuestion(text);
         !q.empty() && !m_dialogs.askOkCancel(q, kAppTitle, MessageIcon::Exclamation))
         return;
@@ -97,8 +102,8 @@ void Plotter::QuickBackup() {
         return;
 
     const QString caption = windowTitle();
-    setWindowTitle(QString::fromStdString("One moment please ........  Creating backup in file " +
-                                          path));
+    setWindowTitle(
+        QString::fromStdString("One moment please ........  Creating backup in file " + path));
     if (const FileResult written = writeWaiting(path, text.bytes); !written) {
         setWindowTitle(caption);
         m_dialogs.warn(written.message);

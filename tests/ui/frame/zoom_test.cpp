@@ -17,7 +17,9 @@ using namespace terrion;
 
 namespace {
 
-int px(double twips) { return static_cast<int>(std::lround(twips / 15.0)); }
+int px(double twips) {
+    return static_cast<int>(std::lround(twips / 15.0));
+}
 
 // Pixels of the picture in the map's drawing colour.
 int drawnPixels(const QImage& img) {
@@ -32,7 +34,7 @@ int drawnPixels(const QImage& img) {
 
 class ZoomTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void sizesOnAScreen_data();
     void sizesOnAScreen();
     void scrollPositions();
@@ -47,7 +49,7 @@ void ZoomTest::sizesOnAScreen_data() {
     QTest::addColumn<int>("scrollMax");
     QTest::newRow("9000 twips high") << 12000.0 << 9000.0 << 12600;
     QTest::newRow("1080 pixels high") << 28800.0 << 16200.0 << 22680;
-    QTest::newRow("odd maximum") << 9000.0 << 7005.0 << 9807;  // 0.7 * 14010 = 9807
+    QTest::newRow("odd maximum") << 9000.0 << 7005.0 << 9807; // 0.7 * 14010 = 9807
 }
 
 void ZoomTest::sizesOnAScreen() {
@@ -80,9 +82,9 @@ void ZoomTest::scrollPositions() {
     z.show();
     z.HScroll1->setSliderDown(true);
     z.HScroll1->setSliderPosition(1000);
-    QCOMPARE(z.minmapLeft(), -1000.0);  // dragging
+    QCOMPARE(z.minmapLeft(), -1000.0); // dragging
     z.HScroll1->setSliderDown(false);
-    QCOMPARE(z.minmapLeft(), -940.0);  // released
+    QCOMPARE(z.minmapLeft(), -940.0); // released
     QCOMPARE(z.minmap->x(), px(-940));
 
     z.VScroll1->triggerAction(QAbstractSlider::SliderPageStepAdd);
@@ -118,7 +120,7 @@ void ZoomTest::redrawOnActivation() {
     z.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&z));
     QCOMPARE(z.redrawCount(), 2);
-    QCOMPARE(z.VScroll1->value(), 3000);  // the pan stays
+    QCOMPARE(z.VScroll1->value(), 3000); // the pan stays
     QCOMPARE(z.minmapTop(), -2940.0);
     QCOMPARE(drawnPixels(z.minmap->image()), drawn);
 }
@@ -149,7 +151,7 @@ void ZoomTest::magnifyMenu() {
     QVERIFY(drawnPixels(z->minmap->image()) > 100);
     z->close();
     frame.plotter()->mnuMagnify->trigger();
-    QCOMPARE(frame.zoomForm(), z);  // the same window, with its pan position
+    QCOMPARE(frame.zoomForm(), z); // the same window, with its pan position
     QVERIFY(z->isVisible());
 }
 

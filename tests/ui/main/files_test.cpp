@@ -4,9 +4,8 @@
 // reads from files with an empty line or no header; the questions before open; characters a
 // lot file cannot hold; a lot file dropped on the window. Real files in a temporary folder.
 
-#include "plotter_fixture.h"
-
 #include "platform/qt_dialogs.h"
+#include "plotter_fixture.h"
 #include "ui/main/map_picture.h"
 
 #include <QComboBox>
@@ -17,7 +16,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
-
 #include <unistd.h>
 
 using namespace terrion;
@@ -64,7 +62,8 @@ struct FilesFixture : PlotterFixture {
     }
     std::vector<CourseRow> courseRows() const {
         std::vector<CourseRow> r;
-        for (int i = 1; i <= w->grid().lastCourseRow(); ++i) r.push_back(w->grid().row(i));
+        for (int i = 1; i <= w->grid().lastCourseRow(); ++i)
+            r.push_back(w->grid().row(i));
         return r;
     }
 };
@@ -73,7 +72,7 @@ struct FilesFixture : PlotterFixture {
 
 class FilesTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void saveThenOpen_data();
     void saveThenOpen();
@@ -105,8 +104,8 @@ void FilesTest::saveThenOpen_data() {
     QTest::newRow("feet, Standard, two-line heading")
         << 1 << "Lot 7, Block C\nRiverside Addition" << 0 << "Standard";
     QTest::newRow("meters, listed scale, empty heading") << 2 << "" << 1 << " 400";
-    QTest::newRow("other, custom scale, accents") << 3 << QString::fromUtf8("Côte 12°\n\n")
-                                                  << 2 << "1000:1";
+    QTest::newRow("other, custom scale, accents")
+        << 3 << QString::fromUtf8("Côte 12°\n\n") << 2 << "1000:1";
 }
 
 // Also: a second save of the opened lot writes the same bytes (nothing grows per cycle).
@@ -147,7 +146,7 @@ void FilesTest::saveThenOpen() {
     QCOMPARE(f.w->Thegrid->currentGridRow(), 1);
     QCOMPARE(f.field(0)->text().toStdString(), rows[0][0]);
 
-    f.dialogs.answer("yes");  // overwrite
+    f.dialogs.answer("yes"); // overwrite
     f.saveAs(file);
     QCOMPARE(f.read(file), saved);
 }
@@ -179,17 +178,22 @@ void FilesTest::overwriteQuestion() {
         QVERIFY(f.read(f.path("lot.map")).contains("\r\n*spec=0Standard\r\n"));
         QCOMPARE(f.w->state().DataChanged, 0);
     }
-    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{"lot.map"});  // no temp file
+    QCOMPARE(QDir(f.dir.path()).entryList(QDir::Files), QStringList{"lot.map"}); // no temp file
 }
 
 void FilesTest::extensionRuleAndLastName_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
-    QTest::newRow("no extension") << "lot" << "lot.map";
-    QTest::newRow("three letters kept") << "lot.txt" << "lot.txt";
-    QTest::newRow("one letter") << "lot.b" << "lot.b.map";
-    QTest::newRow("two letters") << "lot.ab" << "lot.ab.map";
-    QTest::newRow("dotted folder") << "v1.2/lot" << "v1.2/lot.map";
+    QTest::newRow("no extension") << "lot"
+                                  << "lot.map";
+    QTest::newRow("three letters kept") << "lot.txt"
+                                        << "lot.txt";
+    QTest::newRow("one letter") << "lot.b"
+                                << "lot.b.map";
+    QTest::newRow("two letters") << "lot.ab"
+                                 << "lot.ab.map";
+    QTest::newRow("dotted folder") << "v1.2/lot"
+                                   << "v1.2/lot.map";
 }
 
 void FilesTest::extensionRuleAndLastName() {
@@ -210,10 +214,13 @@ void FilesTest::extensionRuleAndLastName() {
 
 void FilesTest::failedSave_data() {
     QTest::addColumn<QString>("target");
-    QTest::addColumn<QString>("answers");  // to the questions after the save dialog
-    QTest::newRow("read-only folder") << "ro/lot.map" << "yes";
-    QTest::newRow("name of a folder") << "folder.map" << "yes";
-    QTest::newRow("missing parent folder") << "nowhere/lot.map" << "";
+    QTest::addColumn<QString>("answers"); // to the questions after the save dialog
+    QTest::newRow("read-only folder") << "ro/lot.map"
+                                      << "yes";
+    QTest::newRow("name of a folder") << "folder.map"
+                                      << "yes";
+    QTest::newRow("missing parent folder") << "nowhere/lot.map"
+                                           << "";
 }
 
 void FilesTest::failedSave() {
@@ -260,11 +267,11 @@ void FilesTest::backupOpensAsFeetStandard() {
     const std::string backup = f.path("BACKUP.MAP");
     QCOMPARE(f.w->backupFilePath(), backup);
     QCOMPARE(f.w->windowTitle().toStdString(), "Backup file = " + backup);
-    QCOMPARE(f.w->state().DataChanged, 1);  // a backup is not a save
+    QCOMPARE(f.w->state().DataChanged, 1); // a backup is not a save
     QVERIFY(f.dialogs.shown().empty());
     QVERIFY(f.read(backup).endsWith("~Lot 7\r\nBlock C\r\n"));
 
-    f.dialogs.answer("yes");  // discard the changes
+    f.dialogs.answer("yes"); // discard the changes
     f.open(backup);
     QCOMPARE(f.courseRows(), rows);
     QCOMPARE(f.w->Headerbox->toPlainText(), QString("Lot 7\nBlock C"));
@@ -289,7 +296,7 @@ void FilesTest::backupFolder() {
 
 void FilesTest::failedBackupWarnsAndPutsCaptionBack() {
     FilesFixture f;
-    QDir(f.dir.path()).mkpath("BACKUP.MAP");  // a folder where the file should go
+    QDir(f.dir.path()).mkpath("BACKUP.MAP"); // a folder where the file should go
     f.w->LoadSample(1);
     f.w->state().DataChanged = 1;
     f.w->QuickBackup();
@@ -298,12 +305,12 @@ void FilesTest::failedBackupWarnsAndPutsCaptionBack() {
     QVERIFY2(f.dialogs.lastText().starts_with(prefix), f.dialogs.lastText().c_str());
     QCOMPARE(f.w->windowTitle(), QString("Zodur ado Vavedo"));
     QCOMPARE(f.w->state().DataChanged, 1);
-    QVERIFY(QGuiApplication::overrideCursor() == nullptr);  // the wait cursor is gone
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr); // the wait cursor is gone
 }
 
 void FilesTest::readingRules_data() {
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QStringList>("rows");  // TAB-joined
+    QTest::addColumn<QStringList>("rows"); // TAB-joined
     QTest::addColumn<QString>("heading");
     QTest::addColumn<int>("unit");
     QTest::addColumn<QString>("scale");
@@ -317,11 +324,11 @@ void FilesTest::readingRules_data() {
         << QByteArray("S\t\t\t\t\t1000\t\t\t\tB\r\nN\t45\t\t\tE\t1000\t\t\t\t\r\n")
         << QStringList{s, n} << "" << 2 << "Maximum";
     QTest::newRow("short line fills the first cells")
-        << QByteArray("N\t45\r\n~\r\n*spec=0Standard\r\n")
-        << QStringList{"N\t45\t\t\t\t\t\t\t\t"} << "" << 0 << "Standard";
+        << QByteArray("N\t45\r\n~\r\n*spec=0Standard\r\n") << QStringList{"N\t45\t\t\t\t\t\t\t\t"}
+        << "" << 0 << "Standard";
     QTest::newRow("scale of the file's own, LF line ends")
-        << QByteArray("N\t45\t\t\tE\t1000\t\t\t\t\n~Lot 1\n*spec=1 250:1\n")
-        << QStringList{n} << "Lot 1" << 1 << " 250:1";
+        << QByteArray("N\t45\t\t\tE\t1000\t\t\t\t\n~Lot 1\n*spec=1 250:1\n") << QStringList{n}
+        << "Lot 1" << 1 << " 250:1";
 }
 
 void FilesTest::readingRules() {
@@ -337,11 +344,12 @@ void FilesTest::readingRules() {
     f.w->state().DataChanged = 0;
     f.write("in.map", bytes);
     f.open(f.path("in.map"));
-    QCOMPARE(f.dialogs.shown().size(), size_t(1));  // the open dialog, no question
+    QCOMPARE(f.dialogs.shown().size(), size_t(1)); // the open dialog, no question
     QStringList got;
-    for (const CourseRow& r : f.courseRows()) got << QString::fromStdString(RowText(r));
+    for (const CourseRow& r : f.courseRows())
+        got << QString::fromStdString(RowText(r));
     QCOMPARE(got, rows);
-    QCOMPARE(f.rows(), rows.size() + 2);  // header row and one blank row
+    QCOMPARE(f.rows(), rows.size() + 2); // header row and one blank row
     QCOMPARE(f.w->Headerbox->toPlainText(), heading);
     QCOMPARE(f.unit(), unit);
     QCOMPARE(f.w->Scalebox->currentText(), scale);
@@ -369,7 +377,8 @@ void FilesTest::questionBeforeOpen() {
     if (!answer.isEmpty()) f.dialogs.answer(answer.toStdString());
     f.open(f.path("in.map"));
     std::vector<std::string> kinds;
-    for (const ShownDialog& d : f.dialogs.shown()) kinds.push_back(d.kind);
+    for (const ShownDialog& d : f.dialogs.shown())
+        kinds.push_back(d.kind);
     if (dataChanged) {
         QCOMPARE(f.dialogs.shown().front().text, std::string(kDiscard));
         QCOMPARE(f.dialogs.shown().front().kind, std::string("yesnocancel"));
@@ -386,18 +395,22 @@ void FilesTest::missingFile() {
     f.open(file);
     QCOMPARE(f.dialogs.lastText(), "File " + file + " not found.");
     QCOMPARE(f.dialogs.shown().back().icon, MessageIcon::Exclamation);
-    QCOMPARE(f.rows(), 3);  // the lot was already cleared
+    QCOMPARE(f.rows(), 3); // the lot was already cleared
     QCOMPARE(f.w->engine().LotDrawn, 0);
 }
 
 void FilesTest::lossySave_data() {
     QTest::addColumn<QString>("heading");
-    QTest::addColumn<QString>("cell");  // put into row 1, column 5
-    QTest::addColumn<QString>("told");  // part of the question
+    QTest::addColumn<QString>("cell"); // put into row 1, column 5
+    QTest::addColumn<QString>("told"); // part of the question
     QTest::newRow("characters Windows-1252 lacks")
         << QString::fromUtf8("Lot \u03a9 \u2192 7") << "" << QString::fromUtf8("\u03a9\u2192");
-    QTest::newRow("TAB in a cell") << "Lot" << "10\t0" << "TAB";
-    QTest::newRow("*spec= in the heading") << "Lot *spec=1" << "" << "*spec=";
+    QTest::newRow("TAB in a cell") << "Lot"
+                                   << "10\t0"
+                                   << "TAB";
+    QTest::newRow("*spec= in the heading") << "Lot *spec=1"
+                                           << ""
+                                           << "*spec=";
 }
 
 void FilesTest::lossySave() {
