@@ -52,6 +52,8 @@ MDIForm1::MDIForm1(Settings& settings, Dialogs& dialogs, QWidget* parent)
 MDIForm1::~MDIForm1() {
     // Children go away one by one now; the menu bar must not follow them.
     disconnect(m_mdi, nullptr, this, nullptr);
+    // The magnify window reads the main window's table: it goes first.
+    delete m_zoom.data();
 }
 
 Printoptions* MDIForm1::printOptions() const { return m_printOptions.data(); }
@@ -141,6 +143,7 @@ void MDIForm1::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    if (m_zoom) m_zoom->close();
     e->accept();
 }
 

@@ -153,6 +153,8 @@ void ZoomTest::magnifyMenu() {
     frame.plotter()->mnuMagnify->trigger();
     QCOMPARE(frame.zoomForm(), z); // the same window, with its pan position
     QVERIFY(z->isVisible());
+    frame.close();  // the magnify window goes with the program
+    QVERIFY(!z->isVisible());
 }
 
 QTEST_MAIN(ZoomTest)

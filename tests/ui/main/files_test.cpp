@@ -89,7 +89,8 @@ class FilesTest : public QObject {
     void readingRules();
     void questionBeforeOpen_data();
     void questionBeforeOpen();
-    void missingFile();
+    void unreadableFile_data();
+    void unreadableFile();
     void lossySave_data();
     void lossySave();
     void dropOpensLotFile();
@@ -388,14 +389,25 @@ void FilesTest::questionBeforeOpen() {
     QCOMPARE(f.w->state().DataChanged, opens ? 0 : dataChanged);
 }
 
-void FilesTest::missingFile() {
+void FilesTest::unreadableFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message"); // %1: the full path
+    QTest::newRow("missing") << "gone.map" << "File %1 not found.";
+    QTest::newRow("a folder") << "folder.map" << "Cannot read %1: Is a directory";
+}
+
+// The lot is cleared before the file is read, and stays empty.
+void FilesTest::unreadableFile() {
+    QFETCH(QString, name);
+    QFETCH(QString, message);
     FilesFixture f;
+    QDir(f.dir.path()).mkpath("folder.map");
     f.w->LoadSample(1);
-    const std::string file = f.path("gone.map");
+    const std::string file = f.path(name);
     f.open(file);
-    QCOMPARE(f.dialogs.lastText(), "File " + file + " not found.");
+    QCOMPARE(f.dialogs.lastText(), message.arg(QString::fromStdString(file)).toStdString());
     QCOMPARE(f.dialogs.shown().back().icon, MessageIcon::Exclamation);
-    QCOMPARE(f.rows(), 3); // the lot was already cleared
+    QCOMPARE(f.rows(), 3);
     QCOMPARE(f.w->engine().LotDrawn, 0);
 }
 
