@@ -3,7 +3,10 @@
 // can answer from a script and see every text. One method per kind of question; each returns
 // a plain value.
 
+#include <memory>
 #include <string>
+
+class QPrinter;
 
 namespace terrion {
 
@@ -11,6 +14,14 @@ inline constexpr const char* kAppTitle = "Terrion";
 
 enum class MessageIcon { None, Exclamation, Question, Information, Stop };
 enum class YesNoCancel { Yes, No, Cancel };
+
+// What the print dialog gives back: whether to print, the copies (each to be printed as a
+// document of its own) and the printer chosen, which may be one that writes a PDF file.
+struct PrintChoice {
+    bool print = false;
+    int copies = 1;
+    std::shared_ptr<QPrinter> printer;  // set up for one copy
+};
 
 class Dialogs {
 public:
@@ -37,6 +48,9 @@ public:
                                      const std::string& initial) = 0;
     // The refusal sound of a text box.
     virtual void beep() = 0;
+    // The print dialog: all pages, no page numbers, no selection; nothing printed when
+    // cancelled.
+    virtual PrintChoice choosePrinter() = 0;
 
     // The usual warning: exclamation icon, the program's title.
     void warn(const std::string& text) { message(text, kAppTitle, MessageIcon::Exclamation); }

@@ -1,9 +1,13 @@
 #include "platform/qt_dialogs.h"
 
+#include "platform/printer_page.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace terrion {
 
@@ -96,5 +100,18 @@ std::string QtDialogs::saveFileName(const std::string& title, const std::string&
 }
 
 void QtDialogs::beep() { QApplication::beep(); }
+
+PrintChoice QtDialogs::choosePrinter() {
+    if (!m_printer) m_printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(m_printer.get(), m_parent);
+    dialog.setPrintRange(QAbstractPrintDialog::AllPages);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    // Printing to a PDF file stays offered: it is how a map goes by mail.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return {true, TakeCopies(*m_printer), m_printer};
+}
 
 } // namespace terrion

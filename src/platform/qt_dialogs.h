@@ -30,9 +30,11 @@ public:
     std::string saveFileName(const std::string& title, const std::string& filter,
                              const std::string& initial) override;
     void beep() override;
+    PrintChoice choosePrinter() override;
 
 private:
     QWidget* m_parent;
+    std::shared_ptr<QPrinter> m_printer;  // kept, so the dialog offers the last choice
 };
 
 } // namespace terrion

@@ -1,5 +1,9 @@
 #include "platform/scripted_dialogs.h"
 
+#include "platform/printer_page.h"
+
+#include <QPrinter>
+
 namespace terrion {
 
 std::vector<std::string> ScriptedDialogs::texts() const {
@@ -67,6 +71,28 @@ std::string ScriptedDialogs::saveFileName(const std::string& title, const std::s
     std::string a = next("save", title, initial, MessageIcon::None);
     m_shown.back().filter = filter;
     return a;
+}
+
+namespace {
+const std::string kPrintAnswer = "print:";
+} // namespace
+
+void ScriptedDialogs::answerPrint(const std::string& pdfPath, int copies) {
+    answer(kPrintAnswer + std::to_string(copies) + ":" + pdfPath);
+}
+
+PrintChoice ScriptedDialogs::choosePrinter() {
+    const std::string a = next("print", "Print", {}, MessageIcon::None);
+    if (a.rfind(kPrintAnswer, 0) != 0) return {};
+    const size_t colon = a.find(':', kPrintAnswer.size());
+    if (colon == std::string::npos) return {};
+    const std::string path = a.substr(colon + 1);
+    m_shown.back().text = path;
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString(path));
+    printer->setCopyCount(std::stoi(a.substr(kPrintAnswer.size(), colon - kPrintAnswer.size())));
+    return {true, TakeCopies(*printer), printer};
 }
 
 } // namespace terrion

@@ -10,7 +10,8 @@
 namespace terrion {
 
 struct ShownDialog {
-    std::string kind;  // "message", "yesno", "okcancel", "yesnocancel", "prompt", "open", "save"
+    // "message", "yesno", "okcancel", "yesnocancel", "prompt", "open", "save", "print"
+    std::string kind;
     std::string title;
     std::string text;    // for "open" and "save": the initial file or folder
     MessageIcon icon = MessageIcon::None;
@@ -22,6 +23,9 @@ public:
     // Queues the answer to the next question: "yes", "no", "ok", "cancel", or for a prompt or
     // a file dialog the text given back. Messages take no answer from the queue.
     void answer(std::string a) { m_answers.push_back(std::move(a)); }
+    // Queues the print dialog's answer: print `copies` copies to the PDF file `pdfPath`. Any
+    // other answer cancels the print dialog.
+    void answerPrint(const std::string& pdfPath, int copies = 1);
 
     const std::vector<ShownDialog>& shown() const { return m_shown; }
     // The texts shown, in order.
@@ -46,6 +50,8 @@ public:
     std::string saveFileName(const std::string& title, const std::string& filter,
                              const std::string& initial) override;
     void beep() override { ++m_beeps; }
+    // Shown as "print"; its text is the PDF file chosen.
+    PrintChoice choosePrinter() override;
 
 private:
     std::string next(const char* kind, const std::string& title, const std::string& text,

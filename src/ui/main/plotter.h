@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QAction;
@@ -36,7 +37,10 @@ namespace terrion {
 // The main window's caption.
 extern const char* const kPlotterCaption;
 
+struct AngleTool;
+struct CalcOutcome;
 class GridModel;
+struct PromptConverter;
 class GridView;
 class MapPicture;
 class PictureButton;
@@ -193,6 +197,19 @@ private:
     void showHint(QObject* o);
     void editCommand(QAction* which);
     void runReport(int kind);
+    // Calculators (plotter_calc.cpp): the prompt converters, the shortcut conversion of the
+    // focused field, the whole-table conversion, the angle tools and the Map menu's rule.
+    void connectCalculators();
+    void ConversionCommand(const PromptConverter& c);
+    void ShortcutCommand(double factor);
+    void GlobalConversionCommand(bool toMeters);
+    void AngleToolCommand(const AngleTool& tool, CalcOutcome (*run)(std::string_view));
+    void showCalcOutcome(const CalcOutcome& o);
+    void updateMapMenu();
+    // Printing (plotter_print.cpp): Print Map and Print Data through the print dialog.
+    void connectPrinting();
+    void PrintMapPage();
+    void PrintDataCommand();
     // Runs `f` now, or after the running draw when one runs.
     void whenIdle(std::function<void()> f);
     void runIdleQueue();

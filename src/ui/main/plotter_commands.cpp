@@ -156,7 +156,7 @@ void Plotter::toolbarClick(int k) {
     case 0: DrawMapCommand(); break;
     case 1: ClearEntryCommand(); break;
     case 2: ClearAllCommand(); break;
-    case 3: break;  // Print Map
+    case 3: PrintMapPage(); break;
     case 4: runReport(m_engine.UnitFactor == 1.0f ? 0 : 1); break;
     case 5: runReport(2); break;
     case 6: runReport(3); break;

@@ -137,6 +137,8 @@ void Plotter::connectControls() {
     connect(helpKey, &QAction::triggered, this, &Plotter::showHelp);
     for (int n = 1; n <= 4; ++n)
         connect(demosample[size_t(n - 1)], &QAction::triggered, this, [this, n] { LoadSample(n); });
+    connectCalculators();
+    connectPrinting();
 }
 
 } // namespace terrion

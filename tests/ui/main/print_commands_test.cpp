@@ -1,0 +1,183 @@
+// Print Map and Print Data from the main window: the print dialog's answer (cancel, a PDF
+// file, the copies), the printout read back with poppler, the wait cursor while it runs and
+// the window breathing, and a failure shown as a warning.
+
+#include "plotter_fixture.h"
+
+#include "ui/main/map_picture.h"
+#include "ui/main/picture_button.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace terrion;
+using namespace terrion::test;
+
+namespace {
+
+// The output of a poppler tool on a file.
+QString poppler(const QString& tool, const QString& pdf) {
+    QProcess p;
+    p.start(tool, {pdf, "-"});
+    if (!p.waitForFinished(20000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pageCount(const QString& pdf) {
+    QProcess p;
+    p.start("pdfinfo", {pdf});
+    p.waitForFinished(20000);
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+        if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
+    return 0;
+}
+
+// Sample lot 1 at the scale 400:1.
+void sampleAt400(PlotterFixture& f) {
+    f.w->LoadSample(1);
+    const int at = f.w->Scalebox->findText(" 400");
+    QVERIFY(at >= 0);
+    f.w->Scalebox->setCurrentIndex(at);
+    f.w->chooseScale(at);
+}
+
+bool blankPicture(const QImage& img) {
+    const QRgb first = img.pixel(0, 0);
+    for (int y = 0; y < img.height(); y += 3)
+        for (int x = 0; x < img.width(); x += 3)
+            if (img.pixel(x, y) != first) return false;
+    return true;
+}
+
+} // namespace
+
+class PrintCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void printMapFromTheMenu();
+    void printTwoCopiesFromTheKey();
+    void printDataFromItsKey();
+    void cancelPrintsNothing_data();
+    void cancelPrintsNothing();
+    void failureIsAWarning_data();
+    void failureIsAWarning();
+};
+
+void PrintCommandsTest::printMapFromTheMenu() {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("map.pdf");
+    PlotterFixture f;
+    sampleAt400(f);
+    f.w->updateFileMenu();
+    QVERIFY(f.w->FilePrintmap->isEnabled());
+    f.dialogs.answerPrint(pdf.toStdString());
+    // A zero timer runs while the page prints: the window breathes, under the wait cursor.
+    int cursorSeen = -1;
+    QTimer::singleShot(0, [&] {
+        cursorSeen = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : -2;
+    });
+    f.w->FilePrintmap->trigger();
+    QCOMPARE(cursorSeen, int(Qt::WaitCursor));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QCOMPARE(f.dialogs.shown().size(), size_t(1));
+    QCOMPARE(f.dialogs.shown()[0].kind, std::string("print"));
+    QCOMPARE(f.w->engine().PrintTarget, 0);
+    QVERIFY(blankPicture(f.w->Minmap->image()));  // cleared after the printout
+    QCOMPARE(pageCount(pdf), 1);
+    const QString text = poppler("pdftotext", pdf).simplified();
+    QVERIFY2(text.contains("This is a sample of data required to draw a map."), qPrintable(text));
+    QVERIFY2(text.contains("Scale = 400:1"), qPrintable(text));
+    QVERIFY2(text.contains("Feet"), qPrintable(text));
+    QVERIFY2(text.contains("Back to pob"), qPrintable(text));  // the reference list
+}
+
+void PrintCommandsTest::printTwoCopiesFromTheKey() {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("two.pdf");
+    PlotterFixture f;
+    sampleAt400(f);
+    f.dialogs.answerPrint(pdf.toStdString(), 2);
+    // Re-draw asked for while the page prints waits for the printout to end.
+    const int draws = f.w->drawCount();
+    QTimer::singleShot(0, f.w->mnuRedraw, &QAction::trigger);
+    QTest::keyClick(f.field(0), Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(f.dialogs.shown().size(), size_t(1));
+    QCOMPARE(pageCount(pdf), 2);
+    QCOMPARE(poppler("pdftotext", pdf).count("Scale = 400:1"), 2);
+    QCOMPARE(f.w->maxDrawDepth(), 1);
+    QCOMPARE(f.w->drawCount(), draws + 1);
+    QVERIFY(!blankPicture(f.w->Minmap->image()));
+}
+
+void PrintCommandsTest::printDataFromItsKey() {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("data.pdf");
+    PlotterFixture f;
+    f.w->LoadSample(1);
+    f.dialogs.answerPrint(pdf.toStdString());
+    QTest::keyClick(f.field(0), Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(f.dialogs.shown().size(), size_t(1));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    QVERIFY(p.waitForFinished(20000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY2(text.contains("Distance"), qPrintable(text));
+    QVERIFY2(text.contains("This is a sample of data"), qPrintable(text));
+    QVERIFY2(QRegularExpression("S +45 +E +400").match(text).hasMatch(), qPrintable(text));
+}
+
+void PrintCommandsTest::cancelPrintsNothing_data() {
+    QTest::addColumn<bool>("data");
+    QTest::newRow("map") << false;
+    QTest::newRow("data") << true;
+}
+
+void PrintCommandsTest::cancelPrintsNothing() {
+    QFETCH(bool, data);
+    PlotterFixture f;
+    f.w->LoadSample(1);
+    const QImage before = f.w->Minmap->image();
+    f.dialogs.answer("cancel");
+    if (data) f.w->FilePrint->trigger();
+    else QTest::mouseClick(f.w->Thebutton[3], Qt::LeftButton);
+    QCOMPARE(f.dialogs.shown().size(), size_t(1));  // the print dialog, no message
+    QCOMPARE(f.dialogs.shown()[0].kind, std::string("print"));
+    QCOMPARE(f.w->Minmap->image(), before);
+    QCOMPARE(f.w->engine().PrintTarget, 0);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+void PrintCommandsTest::failureIsAWarning_data() {
+    QTest::addColumn<bool>("data");
+    QTest::newRow("map") << false;
+    QTest::newRow("data") << true;
+}
+
+void PrintCommandsTest::failureIsAWarning() {
+    QFETCH(bool, data);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("no such folder/lot.pdf");
+    PlotterFixture f;
+    f.w->LoadSample(1);
+    f.dialogs.answerPrint(pdf.toStdString());
+    (data ? f.w->FilePrint : f.w->FilePrintmap)->trigger();
+    QCOMPARE(f.dialogs.shown().size(), size_t(2));
+    const ShownDialog& warning = f.dialogs.shown()[1];
+    QCOMPARE(warning.kind, std::string("message"));
+    QCOMPARE(warning.icon, MessageIcon::Exclamation);
+    QVERIFY2(warning.text.find("lot.pdf") != std::string::npos, warning.text.c_str());
+    QVERIFY(!QFileInfo::exists(pdf));
+    QCOMPARE(f.w->engine().PrintTarget, 0);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    // The window goes on working.
+    f.w->DrawMapCommand();
+    QVERIFY(!blankPicture(f.w->Minmap->image()));
+}
+
+QTEST_MAIN(PrintCommandsTest)
+#include "print_commands_test.moc"
