@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -60,6 +62,7 @@ class PrintCommandsTest : public QObject {
 private slots:
     void printMapFromTheMenu();
     void printTwoCopiesFromTheKey();
+    void printOptionsAndUnitReachThePage();
     void printDataFromItsKey();
     void cancelPrintsNothing_data();
     void cancelPrintsNothing();
@@ -111,6 +114,29 @@ void PrintCommandsTest::printTwoCopiesFromTheKey() {
     QCOMPARE(f.w->maxDrawDepth(), 1);
     QCOMPARE(f.w->drawCount(), draws + 1);
     QVERIFY(!blankPicture(f.w->Minmap->image()));
+}
+
+void PrintCommandsTest::printOptionsAndUnitReachThePage() {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("options.pdf");
+    PlotterFixture f;
+    sampleAt400(f);
+    // As the print options dialog leaves them: no description, no reference list.
+    f.settings.PrintDescription = 0;
+    f.settings.PrintRefList = 0;
+    f.dialogs.answerPrint(pdf.toStdString());
+    f.w->FilePrintmap->trigger();
+    QString text = poppler("pdftotext", pdf).simplified();
+    QVERIFY2(text.contains("Scale = 400:1"), qPrintable(text));
+    QVERIFY2(!text.contains("This is a sample"), qPrintable(text));
+    QVERIFY2(!text.contains("Feet") && !text.contains("Back to pob"), qPrintable(text));
+
+    f.settings.PrintRefList = 1;
+    QTest::mouseClick(f.w->metrix[1], Qt::LeftButton);
+    f.dialogs.answerPrint(pdf.toStdString());
+    f.w->FilePrintmap->trigger();
+    text = poppler("pdftotext", pdf).simplified();
+    QVERIFY2(text.contains("Meters") && text.contains("Back to pob"), qPrintable(text));
 }
 
 void PrintCommandsTest::printDataFromItsKey() {
