@@ -17,6 +17,10 @@ std::string FileDialogStart(const std::string& lastName, const std::string& prog
 // The program's folder: `folder`, or the running program's when it is empty.
 std::string ProgramFolder(const std::string& folder);
 
+// Makes a lot file dropped anywhere on the window open (after the unsaved-changes
+// question), also over the text boxes, which would otherwise take the file's name as text.
+void AcceptLotFileDrops(class Plotter& window);
+
 // The wait cursor over the program while it lives.
 class WaitCursor {
   public:

@@ -62,6 +62,40 @@ QString droppedLotFile(const QMimeData* mime) {
 
 } // namespace
 
+namespace {
+
+// Takes drags of a lot file from the controls, so the file opens wherever it is dropped.
+class LotDropFilter final : public QObject {
+  public:
+    explicit LotDropFilter(Plotter& p) : QObject(&p), m_p(p) {}
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        const QEvent::Type t = e->type();
+        if (t != QEvent::DragEnter && t != QEvent::DragMove && t != QEvent::Drop) return false;
+        auto* drop = static_cast<QDropEvent*>(e);
+        const QString path = droppedLotFile(drop->mimeData());
+        if (path.isEmpty()) return false;
+        drop->acceptProposedAction();
+        if (t == QEvent::Drop)
+            QTimer::singleShot(0, &m_p,
+                               [p = &m_p, path] { p->openDroppedFile(path.toStdString()); });
+        return true;
+    }
+
+  private:
+    Plotter& m_p;
+};
+
+} // namespace
+
+void AcceptLotFileDrops(Plotter& window) {
+    window.setAcceptDrops(true);
+    auto* filter = new LotDropFilter(window);
+    for (QWidget* w : window.findChildren<QWidget*>())
+        w->installEventFilter(filter);
+}
+
 void Plotter::dragEnterEvent(QDragEnterEvent* e) {
     if (!droppedLotFile(e->mimeData()).isEmpty()) e->acceptProposedAction();
 }

@@ -2,6 +2,7 @@
 // control its help text.
 
 #include "ui/main/grid_view.h"
+#include "ui/main/lot_file_ui.h"
 #include "ui/main/map_picture.h"
 #include "ui/main/picture_button.h"
 #include "ui/main/plotter.h"
@@ -116,7 +117,7 @@ void Plotter::connectControls() {
     connect(Filesave, &QAction::triggered, this, &Plotter::SaveMapFile);
     connect(mnuBackup, &QAction::triggered, this, &Plotter::QuickBackup);
     connect(mnuMagnify, &QAction::triggered, this, &Plotter::magnifyRequested);
-    setAcceptDrops(true);  // a lot file dropped on the window opens
+    AcceptLotFileDrops(*this);
     connect(mnuPrintOptions, &QAction::triggered, this, &Plotter::printOptionsRequested);
     connect(Fileprinttext, &QAction::triggered, this, &Plotter::CopyDataCommand);
     connect(filemakebmp, &QAction::triggered, this, &Plotter::CopyMapCommand);

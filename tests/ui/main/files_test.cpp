@@ -93,6 +93,7 @@ class FilesTest : public QObject {
     void unreadableFile();
     void lossySave_data();
     void lossySave();
+    void dropOpensLotFile_data();
     void dropOpensLotFile();
     void qtFilterForm();
 };
@@ -392,8 +393,10 @@ void FilesTest::questionBeforeOpen() {
 void FilesTest::unreadableFile_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message"); // %1: the full path
-    QTest::newRow("missing") << "gone.map" << "File %1 not found.";
-    QTest::newRow("a folder") << "folder.map" << "Cannot read %1: Is a directory";
+    QTest::newRow("missing") << "gone.map"
+                             << "File %1 not found.";
+    QTest::newRow("a folder") << "folder.map"
+                              << "Cannot read %1: Is a directory";
 }
 
 // The lot is cleared before the file is read, and stays empty.
@@ -447,28 +450,40 @@ void FilesTest::lossySave() {
     }
 }
 
+void FilesTest::dropOpensLotFile_data() {
+    QTest::addColumn<QString>("target");
+    QTest::newRow("the window") << "Plotter";
+    QTest::newRow("the property description") << "Headerbox";
+}
+
+// Over a text box too, the file opens instead of its name being typed.
 void FilesTest::dropOpensLotFile() {
+    QFETCH(QString, target);
     FilesFixture f;
     f.write("dropped.map", "W\t\t\t\t\t75\t\t\t\t\r\n~Dropped\r\n*spec=0Standard\r\n");
     f.write("notes.txt", "W\t\t\t\t\t75\t\t\t\t\r\n");
     f.w->LoadSample(1);
     f.w->state().DataChanged = 1;
-    const QPoint at = f.w->Minmap->geometry().center();
+    QWidget* on =
+        target == "Plotter" ? static_cast<QWidget*>(f.w.get()) : f.w->Headerbox->viewport();
+    const QPoint at = on->rect().center();
     auto dragEnter = [&](const QString& name) {
         QMimeData mime;
         mime.setUrls({QUrl::fromLocalFile(f.dir.filePath(name))});
         QDragEnterEvent e(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
-        QApplication::sendEvent(f.w.get(), &e);
+        e.ignore();
+        QApplication::sendEvent(on, &e);
         return e.isAccepted();
     };
-    QVERIFY(!dragEnter("notes.txt"));
+    if (target == "Plotter") QVERIFY(!dragEnter("notes.txt"));
     QVERIFY(dragEnter("dropped.map"));
 
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(f.dir.filePath("dropped.map"))});
+    mime.setText(f.dir.filePath("dropped.map"));
     QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
     f.dialogs.answer("yes");
-    QApplication::sendEvent(f.w.get(), &drop);
+    QApplication::sendEvent(on, &drop);
     QTRY_COMPARE(f.w->Headerbox->toPlainText(), QString("Dropped"));
     QCOMPARE(f.dialogs.texts(), std::vector<std::string>{kDiscard});
     QCOMPARE(f.cell(1, 5), std::string("75"));
