@@ -10,7 +10,7 @@
 
 namespace terrion {
 
-// Unit digit of the specification line.
+// Unit digit of the "*spec=" line.
 enum class LotUnit { Feet = 0, Meters = 1, Other = 2 };
 
 struct MapFileContent {
@@ -43,7 +43,7 @@ struct EncodedText {
 EncodedText FormatMapFile(const std::vector<CourseRow>& rows, std::string_view heading,
                           LotUnit unit, std::string_view scaleText);
 
-// The Quick Backup form: rows and "~" + heading, without the specification line.
+// The Quick Backup form: rows and "~" + heading, without the "*spec=" line.
 EncodedText FormatBackupFile(const std::vector<CourseRow>& rows, std::string_view heading);
 
 // Outcome of a file operation: ok, or a message naming the file and the reason.

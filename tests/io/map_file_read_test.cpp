@@ -85,7 +85,7 @@ TEST(MapRead, HeaderSectionCases) {
     const BytesCase cases[] = {
         {"empty file", "", 0, "", LotUnit::Feet, "Standard"},
         {"empty heading", "~\r\n*spec=1 400\r\n", 0, "", LotUnit::Meters, " 400"},
-        {"only one CR LF before the spec is dropped", "~A\r\n\r\n\r\n*spec=2x\r\n", 0,
+        {"only one CR LF before the *spec= line is dropped", "~A\r\n\r\n\r\n*spec=2x\r\n", 0,
          "A\r\n\r\n", LotUnit::Other, "x"},
         {"empty lines inside the header are kept", "~A\r\n\r\nB\r\n*spec=0S", 0, "A\r\n\r\nB",
          LotUnit::Feet, "S"},
