@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 
 namespace terrion::bench {
 namespace {
@@ -16,6 +17,32 @@ class QuietSink : public EngineSink {
 public:
     void message(const std::string&) override {}
 };
+
+// Items and time per course.
+void perCourse(benchmark::State& st, int n) {
+    st.SetItemsProcessed(st.iterations() * n);
+    st.counters["ns_per_course"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+
+// A lot drawn with the area and perimeter on, as the report commands draw it.
+struct DrawSetup {
+    CourseGrid grid;
+    EngineState s;
+    QuietSink sink;
+    NullSurface map{kMapWidthTwips, kMapHeightTwips};
+};
+
+CourseGrid gridOf(int n);
+
+std::unique_ptr<DrawSetup> drawSetup(int n) {
+    auto d = std::make_unique<DrawSetup>();
+    d->grid = gridOf(n);
+    d->s.AreaOn = 1;
+    d->s.PerimeterOn = 1;
+    return d;
+}
 
 CourseGrid gridOf(int n) {
     CourseGrid g;
@@ -27,41 +54,25 @@ CourseGrid gridOf(int n) {
 
 void BM_MinDraw(benchmark::State& st) {
     const int n = static_cast<int>(st.range(0));
-    CourseGrid grid = gridOf(n);
-    EngineState s;
-    QuietSink sink;
-    NullSurface map(kMapWidthTwips, kMapHeightTwips);
-    s.AreaOn = 1;
-    s.PerimeterOn = 1;
+    auto d = drawSetup(n);
     for (auto _ : st) {
-        MinDraw(s, grid, {map}, sink);
-        benchmark::DoNotOptimize(s.AreaSum);
+        MinDraw(d->s, d->grid, {d->map}, d->sink);
+        benchmark::DoNotOptimize(d->s.AreaSum);
     }
-    st.SetItemsProcessed(st.iterations() * n);
-    st.counters["ns_per_course"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+    perCourse(st, n);
 }
 
 // The same with one cell changed before every draw, so each draw reads the whole grid again.
 void BM_MinDrawRebuild(benchmark::State& st) {
     const int n = static_cast<int>(st.range(0));
-    CourseGrid grid = gridOf(n);
-    EngineState s;
-    QuietSink sink;
-    NullSurface map(kMapWidthTwips, kMapHeightTwips);
-    s.AreaOn = 1;
-    s.PerimeterOn = 1;
+    auto d = drawSetup(n);
     int flip = 0;
     for (auto _ : st) {
-        grid.setCell(grid.rowCount() - 1, ColPOB, (++flip & 1) ? " " : "");
-        MinDraw(s, grid, {map}, sink);
-        benchmark::DoNotOptimize(s.AreaSum);
+        d->grid.setCell(d->grid.rowCount() - 1, ColPOB, (++flip & 1) ? " " : "");
+        MinDraw(d->s, d->grid, {d->map}, d->sink);
+        benchmark::DoNotOptimize(d->s.AreaSum);
     }
-    st.SetItemsProcessed(st.iterations() * n);
-    st.counters["ns_per_course"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+    perCourse(st, n);
 }
 
 // The trigonometry MinDraw cannot avoid: the layout and drawing passes each take a sine and
@@ -96,10 +107,7 @@ void BM_Floor(benchmark::State& st) {
         }
         benchmark::DoNotOptimize(area + lx + ly);
     }
-    st.SetItemsProcessed(st.iterations() * n);
-    st.counters["ns_per_course"] =
-        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+    perCourse(st, n);
 }
 
 void BM_WriteMapFile(benchmark::State& st) {

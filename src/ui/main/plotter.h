@@ -188,6 +188,7 @@ private:
     void flagToggled(QCheckBox* box, char letter, bool checked);
     void setFlagBoxes(const std::string& flag);
     void uncheckFlags();
+    void clearLot();
     void focusField(int k);
     void setFieldText(int k, const std::string& text);
     std::string fieldText(int k) const;

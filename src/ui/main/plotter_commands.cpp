@@ -50,11 +50,9 @@ void Plotter::ClearEntryCommand() {
     Acresbox->clear();
 }
 
-void Plotter::ClearAllCommand() {
-    if (drawing()) return whenIdle([this] { ClearAllCommand(); });
-    if (!m_dialogs.askOkCancel("Are you sure you want to clear all entries", kAppTitle,
-                               MessageIcon::Question))
-        return;
+// Empties the lot: table, entry fields, flags, heading, map, result box and caption, as Clear
+// ALL and Open File both do before anything else.
+void Plotter::clearLot() {
     m_state.DataChanged = 0;
     ResetTable(m_grid);
     for (int k = 0; k < 10; ++k) setFieldText(k, "");
@@ -69,6 +67,14 @@ void Plotter::ClearAllCommand() {
     setWindowTitle(QString::fromLatin1(kPlotterCaption));
     m_engine.LotDrawn = 0;
     m_state.LastClickedRow = 1;
+}
+
+void Plotter::ClearAllCommand() {
+    if (drawing()) return whenIdle([this] { ClearAllCommand(); });
+    if (!m_dialogs.askOkCancel("Are you sure you want to clear all entries", kAppTitle,
+                               MessageIcon::Question))
+        return;
+    clearLot();
     updateFileMenu();
 }
 

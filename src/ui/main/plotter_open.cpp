@@ -113,21 +113,7 @@ bool Plotter::OpenLot(const std::string& path) {
         whenIdle([this, path] { OpenLot(path); });
         return true;
     }
-    m_state.DataChanged = 0;
-    ResetTable(m_grid);
-    for (int k = 0; k < 10; ++k)
-        setFieldText(k, "");
-    uncheckFlags();
-    Headerbox->clear();
-    Minmap->surface().clear();
-    Minmap->refresh();
-    setCurrentRow(1);
-    m_state.EditRow = 1;
-    focusField(0);
-    Acresbox->clear();
-    setWindowTitle(QString::fromLatin1(kPlotterCaption));
-    m_engine.LotDrawn = 0;
-    m_state.LastClickedRow = 1;
+    clearLot();
 
     const QFileInfo info(QString::fromStdString(path));
     m_lastFileName = info.absoluteFilePath().toStdString();
