@@ -1,6 +1,7 @@
 // MinDraw per course against a floor that does only the same sines, cosines and shoelace
 // steps, and lot-file reading and writing, on generated lots of 1,000 and 100,000 courses.
 
+#include "engine/course_table.h"
 #include "engine/min_draw.h"
 #include "io/map_file.h"
 #include "lot_generator.h"
@@ -75,6 +76,17 @@ void BM_MinDrawRebuild(benchmark::State& st) {
     perCourse(st, n);
 }
 
+// The table build alone: every cell of every course read and parsed.
+void BM_TableBuild(benchmark::State& st) {
+    const int n = static_cast<int>(st.range(0));
+    auto d = drawSetup(n);
+    for (auto _ : st) {
+        BuildCourseTable(d->s, d->grid, d->sink);
+        benchmark::DoNotOptimize(d->s.CourseTable.data());
+    }
+    perCourse(st, n);
+}
+
 // The trigonometry MinDraw cannot avoid: the layout and drawing passes each take a sine and
 // a cosine a course, a curve four more (end point and centre) and an arctangent and a square
 // root; and one shoelace step a course.
@@ -133,6 +145,7 @@ void BM_ReadMapFile(benchmark::State& st) {
 
 BENCHMARK(BM_Floor)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MinDraw)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TableBuild)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MinDrawRebuild)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteMapFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadMapFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

@@ -13,7 +13,7 @@ TableCell TableCell::fromText(const std::string& text) {
     c.kind = Text;
     std::optional<double> strict;
     c.value = CellReadings(text, strict);
-    if (strict) c.strictOk = true, c.strict = *strict;
+    c.strictOk = strict.has_value();
     return c;
 }
 

@@ -11,13 +11,12 @@ namespace terrion {
 // A cell of the computed table: empty, a grid text, or a number the engine computed.
 struct TableCell {
     enum Kind : unsigned char { Empty, Text, Number } kind = Empty;
-    bool strictOk = false;  // the text is a number as a whole (always true for Number)
+    bool strictOk = false;  // the text is a number as a whole, which is then `value`
     double value = 0;       // numeric value: number at the start of the text, or the number
-    double strict = 0;      // value of the whole text when strictOk
 
     bool empty() const { return kind == Empty; }
     static TableCell fromText(const std::string& text);
-    static TableCell fromNumber(double v) { return {Number, true, v, v}; }
+    static TableCell fromNumber(double v) { return {Number, true, v}; }
 };
 
 // Row flag, compared exactly ("B" only, not "b" or " B").

@@ -23,7 +23,7 @@ bool scaled(const TableCell& c, float scale, float& out) {
         return true;
     }
     if (!c.strictOk) return false;
-    const double v = c.strict * static_cast<double>(scale);
+    const double v = c.value * static_cast<double>(scale);
     if (!FitsSingle(v)) return false;
     out = static_cast<float>(v);
     return true;

@@ -67,7 +67,8 @@ double convert(std::string_view s) {
         }
     }
     if (simple && frac <= 22) {
-        double v = static_cast<double>(mant) / kPow10[frac];
+        // Whole numbers (degrees, minutes) skip the division.
+        double v = frac == 0 ? static_cast<double>(mant) : static_cast<double>(mant) / kPow10[frac];
         return neg ? -v : v;
     }
     std::string buf(s);
