@@ -70,82 +70,193 @@ struct Quadrant {
 };
 } // namespace
 
-bool BuildCourseTable(EngineState& s, const CourseGrid& grid, EngineSink& sink) {
-    const int rc = grid.rowCount();
-    s.CourseTable.assign(static_cast<size_t>(rc) + 1, CourseTableRow{});
-    int counter = 0;
-    for (int i = 1; i <= rc - 2; ++i) {
-        const CourseRow& cells = grid.row(i);
-        CourseTableRow& row = s.CourseTable[static_cast<size_t>(i)];
-        ++counter;
-        row.radius = TableCell::fromText(cells[ColRadius]);
-        row.sideIsR = cells[ColLR] == "R";
-        row.distance = TableCell::fromText(cells[ColDistance]);
-        row.chord = TableCell::fromText(cells[ColChord]);
-        row.flag = flagOf(cells[ColPOB]);
-        row.trimmedFlag = row.flag == RowFlag::Other ? trimmedFlagOf(cells[ColPOB]) : row.flag;
+namespace {
 
-        if (row.flag == RowFlag::N) --counter;
-        if (row.radius.empty() && row.distance.empty() && row.flag == RowFlag::B) --counter;
-        row.pointNumber = counter;
+using Rule = CourseTableRow::Direction;
 
-        // Cardinal east and west: N 90 E or N 90 W.
-        const std::string* ns = &cells[ColNS];
-        const std::string* ew = &cells[ColEW];
-        double deg = CellValue(cells[ColDeg]);
-        static const std::string kN = "N";
-        if (*ns == "E" || *ns == "W") {
-            ew = ns;
-            ns = &kN;
-            deg = 90;
-        }
+// Keeps the messages of one row while passing them on.
+class RowSink : public EngineSink {
+public:
+    RowSink(EngineSink& inner, std::vector<std::string>& kept) : m_inner(inner), m_kept(kept) {}
+    void message(const std::string& t) override {
+        m_kept.push_back(t);
+        m_inner.message(t);
+    }
 
-        const double gridDist = row.distance.value;
-        const double gridRadius = row.radius.value;
-        const double radius = row.radius.value;
-        if (row.chord.value == 0 && radius != 0 && row.distance.value != 0) {
-            auto c = ChordFromArc(radius, row.distance.value, sink);
-            row.chord = c ? TableCell::fromNumber(static_cast<float>(*c)) : TableCell{};
-        }
-        if (row.distance.value == 0 && radius != 0 && row.chord.value != 0) {
-            auto a = ArcFromChord(radius, row.chord.value, sink);
-            row.distance = a ? TableCell::fromNumber(static_cast<float>(*a)) : TableCell{};
-        }
+private:
+    EngineSink& m_inner;
+    std::vector<std::string>& m_kept;
+};
 
-        const double A = deg + CellValue(cells[ColMin]) / 60 + CellValue(cells[ColSec]) / 3600;
-        const Quadrant q(*ns, *ew);
-        auto set = [&](double dir) {
-            row.direction = static_cast<float>(dir);
-            row.hasDirection = true;
-        };
-        if (q.is("+")) {
-            set(s.LastDir + A);
-            s.LastDir = row.direction;
-        } else if (q.is("-")) {
-            set(s.LastDir - A);
-            s.LastDir = row.direction;
-        } else if (!q.empty()) {
-            set(q.longer ? A : QuadrantToScreen(q.view(), A));
-            s.LastDir = row.direction;
-        } else if (gridDist > 0 && gridRadius > 0) {
-            // Tangent curve: the chord turns by half the central angle.
-            const double D = gridDist * 360 / (2 * gridRadius * kPi);
-            if (cells[ColLR] == "L") {
-                set(s.LastDir - D / 2);
-                s.LastDir = static_cast<float>(row.direction - D / 2);
-            } else if (cells[ColLR] == "R") {
-                set(s.LastDir + D / 2);
-                s.LastDir = static_cast<float>(row.direction + D / 2);
-            }
-        } else if (gridDist > 0) {
-            set(s.LastDir);
-        }
-        if (!std::isfinite(row.direction) || !std::isfinite(s.LastDir)) return false;
-        const double a = row.direction * kPi / 180;
+// Everything of a row that does not depend on the rows before it.
+void readRow(const CourseRow& cells, CourseTableRow& row, EngineSink& outer) {
+    RowSink sink(outer, row.messages);
+    row.radius = TableCell::fromText(cells[ColRadius]);
+    row.sideIsR = cells[ColLR] == "R";
+    row.distance = TableCell::fromText(cells[ColDistance]);
+    row.chord = TableCell::fromText(cells[ColChord]);
+    row.flag = flagOf(cells[ColPOB]);
+    row.trimmedFlag = row.flag == RowFlag::Other ? trimmedFlagOf(cells[ColPOB]) : row.flag;
+    // A new-lot row and a row that only marks the point of beginning share the number before.
+    row.pointStep = row.flag == RowFlag::N ||
+                            (row.radius.empty() && row.distance.empty() && row.flag == RowFlag::B)
+                        ? 0
+                        : 1;
+
+    // Cardinal east and west: N 90 E or N 90 W.
+    const std::string* ns = &cells[ColNS];
+    const std::string* ew = &cells[ColEW];
+    double deg = CellValue(cells[ColDeg]);
+    static const std::string kN = "N";
+    if (*ns == "E" || *ns == "W") {
+        ew = ns;
+        ns = &kN;
+        deg = 90;
+    }
+
+    const double gridDist = row.distance.value;
+    const double gridRadius = row.radius.value;
+    if (row.chord.value == 0 && gridRadius != 0 && gridDist != 0) {
+        auto c = ChordFromArc(gridRadius, gridDist, sink);
+        row.chord = c ? TableCell::fromNumber(static_cast<float>(*c)) : TableCell{};
+    }
+    if (row.distance.value == 0 && gridRadius != 0 && row.chord.value != 0) {
+        auto a = ArcFromChord(gridRadius, row.chord.value, sink);
+        row.distance = a ? TableCell::fromNumber(static_cast<float>(*a)) : TableCell{};
+    }
+
+    const double A = deg + CellValue(cells[ColMin]) / 60 + CellValue(cells[ColSec]) / 3600;
+    const Quadrant q(*ns, *ew);
+    row.directionRule = Rule::None;
+    if (q.is("+")) {
+        row.directionRule = Rule::TurnRight, row.directionValue = A;
+    } else if (q.is("-")) {
+        row.directionRule = Rule::TurnLeft, row.directionValue = A;
+    } else if (!q.empty()) {
+        row.directionRule = Rule::Fixed;
+        row.directionValue = q.longer ? A : QuadrantToScreen(q.view(), A);
+    } else if (gridDist > 0 && gridRadius > 0) {
+        // Tangent curve: the chord turns by half the central angle.
+        row.directionValue = gridDist * 360 / (2 * gridRadius * kPi);
+        if (cells[ColLR] == "L") row.directionRule = Rule::TangentLeft;
+        else if (cells[ColLR] == "R") row.directionRule = Rule::TangentRight;
+    } else if (gridDist > 0) {
+        row.directionRule = Rule::Straight;
+    }
+}
+
+// The row's direction from the running direction, which it updates.
+void applyDirection(const CourseTableRow& row, float& lastDir, float& dir, bool& has) {
+    const double v = row.directionValue;
+    has = true;
+    switch (row.directionRule) {
+    case Rule::Fixed: dir = lastDir = static_cast<float>(v); break;
+    case Rule::TurnRight: dir = lastDir = static_cast<float>(lastDir + v); break;
+    case Rule::TurnLeft: dir = lastDir = static_cast<float>(lastDir - v); break;
+    case Rule::TangentLeft:
+        dir = static_cast<float>(lastDir - v / 2);
+        lastDir = static_cast<float>(dir - v / 2);
+        break;
+    case Rule::TangentRight:
+        dir = static_cast<float>(lastDir + v / 2);
+        lastDir = static_cast<float>(dir + v / 2);
+        break;
+    case Rule::Straight: dir = lastDir; break;
+    case Rule::None: dir = 0, has = false; break;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The part of a row that follows from the rows before it: point number and direction.
+bool finishRow(CourseTableRow& row, bool reused, int& counter, float& lastDir) {
+    counter += row.pointStep;
+    row.pointNumber = counter;
+    float dir = 0;
+    bool has = false;
+    applyDirection(row, lastDir, dir, has);
+    if (!std::isfinite(dir) || !std::isfinite(lastDir)) return false;
+    if (!reused || has != row.hasDirection || dir != row.direction) {
+        row.direction = dir;
+        row.hasDirection = has;
+        const double a = dir * kPi / 180;
         row.cosA = std::cos(a);
         row.sinA = std::sin(a);
     }
     return true;
+}
+
+// Reuses a kept row: its messages are shown again and its description is stale.
+void reuse(CourseTableRow& row, EngineSink& sink) {
+    row.description.clear();
+    for (const auto& m : row.messages) sink.message(m);
+}
+
+// Same number of rows as the last build: rows whose stamp is unchanged stay where they are.
+bool buildInPlace(EngineState& s, const CourseGrid& grid, EngineSink& sink) {
+    const int rc = grid.rowCount();
+    auto& table = s.CourseTable;
+    for (size_t r : {size_t{0}, static_cast<size_t>(rc - 1), static_cast<size_t>(rc)})
+        table[r] = CourseTableRow{};
+    int counter = 0;
+    for (int i = 1; i <= rc - 2; ++i) {
+        CourseTableRow& row = table[static_cast<size_t>(i)];
+        const unsigned long long stamp = grid.rowStamp(i);
+        const bool reused = row.stamp == stamp;
+        if (reused) {
+            reuse(row, sink);
+        } else {
+            row = CourseTableRow{};
+            readRow(grid.row(i), row, sink);
+            row.stamp = stamp;
+        }
+        if (!finishRow(row, reused, counter, s.LastDir)) return false;
+    }
+    return true;
+}
+
+// Rows were inserted or removed: kept rows are matched in order from the last build.
+bool buildShifted(EngineState& s, const CourseGrid& grid, EngineSink& sink) {
+    const int rc = grid.rowCount();
+    std::swap(s.CourseTable, s.PreviousTable);
+    std::vector<CourseTableRow>& old = s.PreviousTable;
+    s.CourseTable.clear();
+    s.CourseTable.resize(static_cast<size_t>(rc) + 1);
+    size_t next = 1;
+    int counter = 0;
+    for (int i = 1; i <= rc - 2; ++i) {
+        CourseTableRow& row = s.CourseTable[static_cast<size_t>(i)];
+        const unsigned long long stamp = grid.rowStamp(i);
+        // A row typed, inserted or removed shifts the rest by at most a few places.
+        CourseTableRow* kept = nullptr;
+        for (size_t k = next; k < old.size() && k < next + 4; ++k) {
+            if (old[k].stamp == stamp) {
+                kept = &old[k];
+                next = k + 1;
+                break;
+            }
+        }
+        if (kept) {
+            row = std::move(*kept);
+            kept->stamp = 0;  // moved from: never matched again
+            reuse(row, sink);
+        } else {
+            readRow(grid.row(i), row, sink);
+            row.stamp = stamp;
+        }
+        if (!finishRow(row, kept != nullptr, counter, s.LastDir)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool BuildCourseTable(EngineState& s, const CourseGrid& grid, EngineSink& sink) {
+    if (s.CourseTable.size() == static_cast<size_t>(grid.rowCount()) + 1)
+        return buildInPlace(s, grid, sink);
+    return buildShifted(s, grid, sink);
 }
 
 } // namespace terrion

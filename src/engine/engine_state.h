@@ -22,19 +22,29 @@ struct TableCell {
 // Row flag, compared exactly ("B" only, not "b" or " B").
 enum class RowFlag : unsigned char { None, B, O, C, N, Other };
 
-// One row of CourseTable.
+// One row of CourseTable. The fields both passes read come first, so a pass over a long
+// table touches as few cache lines as it can.
 struct CourseTableRow {
-    float direction = 0;      // col 0: screen degrees (0 east, +90 south); 0 when empty
-    bool hasDirection = false;
     double cosA = 1, sinA = 0;  // of the direction in radians, shared by both passes
-    TableCell distance;       // col 1: distance, or arc length of a curve
-    TableCell radius;         // col 3: non-empty makes the row a curve
-    bool sideIsR = false;     // col 4 is exactly "R"
-    TableCell chord;          // col 5
-    RowFlag flag = RowFlag::None;         // col 6 as typed
+    TableCell distance;         // col 1: distance, or arc length of a curve
+    TableCell radius;           // col 3: non-empty makes the row a curve
+    TableCell chord;            // col 5
+    int pointNumber = 0;        // col 8
+    RowFlag flag = RowFlag::None;  // col 6 as typed
+    bool sideIsR = false;          // col 4 is exactly "R"
+    bool hasDirection = false;
     RowFlag trimmedFlag = RowFlag::None;  // col 6 without surrounding blanks
+    float direction = 0;  // col 0: screen degrees (0 east, +90 south); 0 when empty
     std::string description;  // col 7, written by BuildDescriptions
-    int pointNumber = 0;      // col 8
+
+    // What the table build keeps of the grid row, so an unchanged row is not read again.
+    enum class Direction : unsigned char { None, Fixed, TurnRight, TurnLeft, TangentLeft,
+                                           TangentRight, Straight };
+    Direction directionRule = Direction::None;
+    int pointStep = 0;             // 1 when the row takes a point number of its own
+    unsigned long long stamp = 0;  // the grid row's stamp
+    double directionValue = 0;     // the fixed direction, the turn angle or the central angle
+    std::vector<std::string> messages;  // shown while reading the row
 };
 
 struct EngineState {
@@ -49,6 +59,7 @@ struct EngineState {
 
     // Table build.
     std::vector<CourseTableRow> CourseTable;  // rows 0 .. grid row count
+    std::vector<CourseTableRow> PreviousTable;  // the build before, whose rows may be reused
     float LastDir = 0;
     // The grid the table was last built from, so an unchanged grid is not read again.
     unsigned long long BuiltGridId = 0, BuiltRevision = 0;

@@ -14,16 +14,29 @@ CourseRow headerRow() {
 
 namespace {
 std::atomic<unsigned long long> g_nextGridId{1};
+std::atomic<unsigned long long> g_nextStamp{1};
+
+unsigned long long newStamp() { return g_nextStamp++; }
+
+std::vector<unsigned long long> newStamps(size_t n) {
+    std::vector<unsigned long long> v(n);
+    const unsigned long long first = g_nextStamp.fetch_add(n);
+    for (size_t i = 0; i < n; ++i) v[i] = first + i;
+    return v;
+}
 } // namespace
 
-CourseGrid::CourseGrid() : m_rows{headerRow(), CourseRow{}, CourseRow{}}, m_id(g_nextGridId++) {}
+CourseGrid::CourseGrid()
+    : m_rows{headerRow(), CourseRow{}, CourseRow{}}, m_stamps(newStamps(3)),
+      m_id(g_nextGridId++) {}
 
 CourseGrid::CourseGrid(const CourseGrid& o)
-    : m_rows(o.m_rows), m_id(g_nextGridId++), m_topRow(o.m_topRow) {}
+    : m_rows(o.m_rows), m_stamps(o.m_stamps), m_id(g_nextGridId++), m_topRow(o.m_topRow) {}
 
 CourseGrid& CourseGrid::operator=(const CourseGrid& o) {
     if (this != &o) {
         m_rows = o.m_rows;
+        m_stamps = o.m_stamps;
         m_topRow = o.m_topRow;
         changed();
         if (m_observer) m_observer->gridReset();
@@ -32,17 +45,21 @@ CourseGrid& CourseGrid::operator=(const CourseGrid& o) {
 }
 
 CourseGrid::CourseGrid(CourseGrid&& o) noexcept
-    : m_rows(std::move(o.m_rows)), m_id(g_nextGridId++), m_topRow(o.m_topRow) {
+    : m_rows(std::move(o.m_rows)), m_stamps(std::move(o.m_stamps)), m_id(g_nextGridId++),
+      m_topRow(o.m_topRow) {
     o.m_rows = {headerRow(), CourseRow{}, CourseRow{}};
+    o.m_stamps = newStamps(3);
     o.changed();
 }
 
 CourseGrid& CourseGrid::operator=(CourseGrid&& o) noexcept {
     if (this != &o) {
         m_rows = std::move(o.m_rows);
+        m_stamps = std::move(o.m_stamps);
         m_topRow = o.m_topRow;
         changed();
         o.m_rows = {headerRow(), CourseRow{}, CourseRow{}};
+        o.m_stamps = newStamps(3);
         o.changed();
         if (m_observer) m_observer->gridReset();
     }
@@ -52,6 +69,7 @@ CourseGrid& CourseGrid::operator=(CourseGrid&& o) noexcept {
 void CourseGrid::setCell(int r, int c, std::string text) {
     if (m_rows[r][c] == text) return;
     m_rows[r][c] = std::move(text);
+    m_stamps[static_cast<size_t>(r)] = newStamp();
     changed();
     if (m_observer) m_observer->cellChanged(r, c);
 }
@@ -64,6 +82,7 @@ void CourseGrid::insertRow(int before, CourseRow row) {
     if (before < 1) before = 1;
     if (before > rowCount()) before = rowCount();
     m_rows.insert(m_rows.begin() + before, std::move(row));
+    m_stamps.insert(m_stamps.begin() + before, newStamp());
     changed();
     if (m_observer) m_observer->rowsInserted(before, 1);
 }
@@ -71,6 +90,7 @@ void CourseGrid::insertRow(int before, CourseRow row) {
 void CourseGrid::removeRow(int r) {
     if (r < 1 || r >= rowCount()) return;
     m_rows.erase(m_rows.begin() + r);
+    m_stamps.erase(m_stamps.begin() + r);
     changed();
     if (m_observer) m_observer->rowsRemoved(r, 1);
 }
@@ -80,6 +100,8 @@ void CourseGrid::setRowCount(int n) {
     int old = rowCount();
     if (n == old) return;
     m_rows.resize(static_cast<size_t>(n));
+    m_stamps.resize(static_cast<size_t>(n));
+    for (int i = old; i < n; ++i) m_stamps[static_cast<size_t>(i)] = newStamp();
     changed();
     if (m_topRow >= n) m_topRow = n > 1 ? n - 1 : 1;
     if (m_observer) {
@@ -92,6 +114,7 @@ void CourseGrid::assignRows(std::vector<CourseRow> rows) {
     // With room to spare the header goes in front in place, without a second buffer.
     rows.insert(rows.begin(), std::move(m_rows[0]));
     m_rows = std::move(rows);
+    m_stamps = newStamps(m_rows.size());
     m_topRow = 1;
     changed();
     if (m_observer) m_observer->gridReset();

@@ -55,11 +55,15 @@ public:
     // Identity of this grid and a count of its changes: equal pairs mean equal contents.
     unsigned long long id() const { return m_id; }
     unsigned long long revision() const { return m_revision; }
+    // A stamp per row, new whenever the row's cells change: equal stamps mean equal rows,
+    // in this grid or any other.
+    unsigned long long rowStamp(int r) const { return m_stamps[static_cast<size_t>(r)]; }
 
 private:
     void changed() { ++m_revision; }
 
     std::vector<CourseRow> m_rows;
+    std::vector<unsigned long long> m_stamps;  // parallel to m_rows
     unsigned long long m_id;
     unsigned long long m_revision = 0;
     int m_topRow = 1;

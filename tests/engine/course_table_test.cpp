@@ -78,3 +78,65 @@ TEST_F(EngineFixture, TableHasOneRowMoreThanTheGrid) {
 
 } // namespace
 } // namespace terrion
+
+#include <random>
+
+namespace terrion {
+namespace {
+
+// A table built over the previous one (reusing unchanged rows) equals a table built afresh,
+// through random typing, inserting and removing of rows.
+TEST(CourseTableReuse, MatchesAFreshBuildThroughRandomEdits) {
+    const char* const texts[] = {"N\t45\t\t\tE\t100",      "+\t20\t\t\t\t50",
+                                 "-\t10\t30\t\t\t70",       "\t\t\t\t\t300\t\t500\tR",
+                                 "\t\t\t\t\t300\t\t500\tL", "\t\t\t\t\t40",
+                                 "S\t\t\t\t\t1000\t\t\t\tB", "\t\t\t\t\t\t\t\t\tN",
+                                 "E\t\t\t\t\t10\t\t\t\tO",  "N\t\t\t\t\t\t300\t100\tR",
+                                 "\t\t\t\t\t\t\t600\tR\tC"};
+    std::mt19937 rng(7);
+    auto pick = [&] { return RowFromText(texts[rng() % std::size(texts)]); };
+    CourseGrid g;
+    std::vector<CourseRow> rows;
+    for (int i = 0; i < 40; ++i) rows.push_back(pick());
+    rows.emplace_back();
+    g.assignRows(rows);
+    EngineState incremental;
+    RecordingSink sinkA;
+    for (int step = 0; step < 300; ++step) {
+        const int r = 1 + static_cast<int>(rng() % static_cast<unsigned>(g.rowCount() - 2));
+        switch (rng() % 4) {
+        case 0: g.setRow(r, pick()); break;
+        case 1: g.insertRow(r, pick()); break;
+        case 2:
+            if (g.rowCount() > 4) g.removeRow(r);
+            break;
+        default: g.setCell(r, static_cast<int>(rng() % kCourseColumns), std::to_string(rng() % 90));
+        }
+        incremental.LastDir = 0;
+        sinkA.messages.clear();
+        ASSERT_TRUE(BuildCourseTable(incremental, g, sinkA));
+        EngineState fresh;
+        RecordingSink sinkB;
+        ASSERT_TRUE(BuildCourseTable(fresh, g, sinkB));
+        ASSERT_EQ(sinkA.messages, sinkB.messages) << "step " << step;
+        ASSERT_EQ(incremental.CourseTable.size(), fresh.CourseTable.size());
+        ASSERT_EQ(incremental.LastDir, fresh.LastDir);
+        for (size_t i = 0; i < fresh.CourseTable.size(); ++i) {
+            const auto& a = incremental.CourseTable[i];
+            const auto& b = fresh.CourseTable[i];
+            const auto cell = [](const TableCell& c) {
+                return std::tuple(c.kind, c.strictOk, c.value);
+            };
+            ASSERT_EQ(std::tuple(a.direction, a.hasDirection, a.cosA, a.sinA, a.sideIsR, a.flag,
+                                 a.trimmedFlag, a.pointNumber, cell(a.distance), cell(a.radius),
+                                 cell(a.chord)),
+                      std::tuple(b.direction, b.hasDirection, b.cosA, b.sinA, b.sideIsR, b.flag,
+                                 b.trimmedFlag, b.pointNumber, cell(b.distance), cell(b.radius),
+                                 cell(b.chord)))
+                << "step " << step << " row " << i;
+        }
+    }
+}
+
+} // namespace
+} // namespace terrion
