@@ -74,23 +74,9 @@ namespace {
 
 using Rule = CourseTableRow::Direction;
 
-// Keeps the messages of one row while passing them on.
-class RowSink : public EngineSink {
-public:
-    RowSink(EngineSink& inner, std::vector<std::string>& kept) : m_inner(inner), m_kept(kept) {}
-    void message(const std::string& t) override {
-        m_kept.push_back(t);
-        m_inner.message(t);
-    }
-
-private:
-    EngineSink& m_inner;
-    std::vector<std::string>& m_kept;
-};
-
 // Everything of a row that does not depend on the rows before it.
 void readRow(const CourseRow& cells, CourseTableRow& row, EngineSink& outer) {
-    RowSink sink(outer, row.messages);
+    RememberingSink sink(outer, row.messages);
     row.radius = TableCell::fromText(cells[ColRadius]);
     row.sideIsR = cells[ColLR] == "R";
     row.distance = TableCell::fromText(cells[ColDistance]);

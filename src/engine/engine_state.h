@@ -106,6 +106,24 @@ public:
     virtual void autoscaleCaption(const std::string&) {}
 };
 
+// Passes everything on and keeps a copy of the messages, so a draw that reuses what was read
+// before can show the same messages again.
+class RememberingSink : public EngineSink {
+public:
+    RememberingSink(EngineSink& inner, std::vector<std::string>& kept) : m_inner(inner), m_kept(kept) {}
+    void message(const std::string& t) override {
+        m_kept.push_back(t);
+        m_inner.message(t);
+    }
+    void breathe() override { m_inner.breathe(); }
+    void resultCleared() override { m_inner.resultCleared(); }
+    void autoscaleCaption(const std::string& c) override { m_inner.autoscaleCaption(c); }
+
+private:
+    EngineSink& m_inner;
+    std::vector<std::string>& m_kept;
+};
+
 // The surfaces of one draw: the map picture and, while printing, the printer page.
 struct DrawTargets {
     DrawSurface& map;

@@ -138,20 +138,6 @@ std::string pass(const std::vector<CourseTableRow>& table, EngineState& s, DrawT
     return {};
 }
 
-// Passes messages on and keeps them, so a rebuild-free draw can show them again.
-class KeepingSink : public EngineSink {
-public:
-    KeepingSink(EngineSink& inner, std::vector<std::string>& kept) : m_inner(inner), m_kept(kept) {}
-    void message(const std::string& t) override {
-        m_kept.push_back(t);
-        m_inner.message(t);
-    }
-
-private:
-    EngineSink& m_inner;
-    std::vector<std::string>& m_kept;
-};
-
 // The table build, skipped when the grid has not changed since the last one: the table, its
 // messages and the final direction are then the same as a rebuild would give.
 bool buildTable(EngineState& s, const CourseGrid& grid, EngineSink& sink) {
@@ -168,7 +154,7 @@ bool buildTable(EngineState& s, const CourseGrid& grid, EngineSink& sink) {
     s.BuiltGridId = 0;
     s.BuildMessages.clear();
     s.DescriptionsWritten = false;
-    KeepingSink keeping(sink, s.BuildMessages);
+    RememberingSink keeping(sink, s.BuildMessages);
     if (!BuildCourseTable(s, grid, keeping)) return false;
     s.BuiltGridId = grid.id();
     s.BuiltRevision = grid.revision();
