@@ -8,6 +8,7 @@ set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=${TERRION:-$root/build/dev/src/app/terrion}
+case $program in /*) ;; *) program=$(pwd)/$program ;; esac
 out=${1:-$root/docs/screenshot.png}
 display=${SCREENSHOT_DISPLAY:-:97}
 size=${SCREENSHOT_SIZE:-800x600}
@@ -32,6 +33,7 @@ cd "$work"
 DISPLAY=$display QT_QPA_PLATFORM=xcb "$program" "$root/examples/sample1.map" &
 app=$!
 sleep "${SCREENSHOT_WAIT:-3}"
+kill -0 "$app" 2>/dev/null || { echo "screenshot: the program did not start" >&2; exit 1; }
 
 mkdir -p "$(dirname "$out")"
 DISPLAY=$display xwd -root -silent | convert xwd:- "png:$out"
