@@ -23,6 +23,36 @@ double PainterSurface::textHeight() const {
     return QFontMetricsF(m_painter.font(), m_painter.device()).height() / m_k;
 }
 
+namespace {
+void takeState(PainterSurface& to, const DrawSurface& from) {
+    to.setColor(from.color());
+    to.setFillSolid(from.fillSolid());
+}
+} // namespace
+
+void PainterSurface::lineFor(const DrawSurface& owner, double x0, double y0, double x1,
+                             double y1) {
+    takeState(*this, owner);
+    line(x0, y0, x1, y1);
+}
+
+void PainterSurface::circleFor(const DrawSurface& owner, double cx, double cy, double r) {
+    takeState(*this, owner);
+    circle(cx, cy, r);
+}
+
+void PainterSurface::arcFor(const DrawSurface& owner, double cx, double cy, double r,
+                            double start, double end) {
+    takeState(*this, owner);
+    arc(cx, cy, r, start, end);
+}
+
+void PainterSurface::textFor(const DrawSurface& owner, double x, double y, std::string_view s) {
+    takeState(*this, owner);
+    setCurrent(x, y);
+    text(s);
+}
+
 void PainterSurface::applyPen() {
     if (m_penColor == color()) return;
     m_penColor = color();

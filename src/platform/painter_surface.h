@@ -19,6 +19,14 @@ public:
 
     double textHeight() const override;
     QPainter& painter() { return m_painter; }
+
+    // Draws for a surface that keeps its own state (picture, printer page): takes on its
+    // colour and fill, then draws the primitive.
+    void lineFor(const DrawSurface& owner, double x0, double y0, double x1, double y1);
+    void circleFor(const DrawSurface& owner, double cx, double cy, double r);
+    void arcFor(const DrawSurface& owner, double cx, double cy, double r, double start,
+                double end);
+    void textFor(const DrawSurface& owner, double x, double y, std::string_view s);
     void setFont(const QFont& font);
 
 protected:

@@ -23,32 +23,25 @@ PictureSurface::~PictureSurface() {
     m_painter.end();
 }
 
-void PictureSurface::sync() {
-    ++m_generation;
-    m_surface->setColor(color());
-    m_surface->setFillSolid(fillSolid());
-}
-
 void PictureSurface::onClear() {
     ++m_generation;
     m_surface->clear();
 }
 void PictureSurface::onLine(double x0, double y0, double x1, double y1) {
-    sync();
-    m_surface->line(x0, y0, x1, y1);
+    ++m_generation;
+    m_surface->lineFor(*this, x0, y0, x1, y1);
 }
 void PictureSurface::onCircle(double cx, double cy, double r) {
-    sync();
-    m_surface->circle(cx, cy, r);
+    ++m_generation;
+    m_surface->circleFor(*this, cx, cy, r);
 }
 void PictureSurface::onArc(double cx, double cy, double r, double s, double e) {
-    sync();
-    m_surface->arc(cx, cy, r, s, e);
+    ++m_generation;
+    m_surface->arcFor(*this, cx, cy, r, s, e);
 }
 void PictureSurface::onText(double x, double y, std::string_view s) {
-    sync();
-    m_surface->setCurrent(x, y);
-    m_surface->text(s);
+    ++m_generation;
+    m_surface->textFor(*this, x, y, s);
 }
 void PictureSurface::onOriginChanged() {
     m_surface->setLeft(left());

@@ -35,7 +35,6 @@ protected:
     void onOriginChanged() override;
 
 private:
-    void sync();
     QImage m_image;
     QPainter m_painter;
     std::unique_ptr<PainterSurface> m_surface;

@@ -116,32 +116,22 @@ bool PrinterPage::finish() {
     return false;
 }
 
-void PrinterPage::sync() {
-    m_surface->setColor(color());
-    m_surface->setFillSolid(fillSolid());
-}
-
 void PrinterPage::onOriginChanged() { m_surface->setOrigin(left(), top()); }
 
 void PrinterPage::onLine(double x0, double y0, double x1, double y1) {
-    sync();
-    m_surface->line(x0, y0, x1, y1);
+    m_surface->lineFor(*this, x0, y0, x1, y1);
 }
 
 void PrinterPage::onCircle(double cx, double cy, double r) {
-    sync();
-    m_surface->circle(cx, cy, r);
+    m_surface->circleFor(*this, cx, cy, r);
 }
 
 void PrinterPage::onArc(double cx, double cy, double r, double start, double end) {
-    sync();
-    m_surface->arc(cx, cy, r, start, end);
+    m_surface->arcFor(*this, cx, cy, r, start, end);
 }
 
 void PrinterPage::onText(double x, double y, std::string_view s) {
-    sync();
-    m_surface->setCurrent(x, y);
-    m_surface->text(s);
+    m_surface->textFor(*this, x, y, s);
 }
 
 std::unique_ptr<PrinterPage> PageForPrinter(QPrinter& printer) {

@@ -51,7 +51,6 @@ protected:
     void onOriginChanged() override;
 
 private:
-    void sync();
 
     QPagedPaintDevice& m_device;
     Documents m_documents;
