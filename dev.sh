@@ -10,7 +10,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 packages=(
   build-essential cmake pkg-config git python3
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libeigen3-dev libcairo2-dev
   clang libclang-rt-14-dev
   poppler-utils xvfb xauth x11-utils
   fonts-dejavu-core fonts-liberation

@@ -12,6 +12,7 @@
 #include "io/map_file.h"
 #include "io/settings.h"
 #include "lot/lot_session.h"
+#include "platform/cairo_pdf.h"
 #include "platform/painter_surface.h"
 #include "platform/pdf_document.h"
 #include "platform/picture_surface.h"
@@ -24,7 +25,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPdfWriter>
 
 #include <algorithm>
 #include <cctype>
@@ -92,13 +92,19 @@ bool writeOutput(const QString& out, const QByteArray& bytes) {
     return writeOutput(out, std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
+int fileFailure(const FileResult& r) {
+    std::fprintf(stderr, "terrion: %s\n", r.message.c_str());
+    return 1;
+}
+
 int cannotRender(const QString& out, const char* what) {
     std::fprintf(stderr, "terrion: Cannot write %s: %s\n", QFile::encodeName(out).constData(),
                  what);
     return 1;
 }
 
-// Each picture is made whole in memory first; the file is written only when it succeeded.
+// Each picture is made whole (SVG and PNG in memory, PDF in the temporary file beside the
+// output) before the output is replaced.
 int runPlot(LotSession& lot, const std::string& path, const QString& out) {
     StderrSink sink;
     const QString ext = QFileInfo(out).suffix().toLower();
@@ -114,23 +120,16 @@ int runPlot(LotSession& lot, const std::string& path, const QString& out) {
         if (png.isEmpty()) return cannotRender(out, "the picture could not be encoded");
         return writeOutput(out, png) ? 0 : 1;
     }
-    // PDF: one page the size of the map picture, one unit a twip.
-    PdfDocument pdf;
-    QPdfWriter& writer = pdf.writer();
-    writer.setResolution(1440);
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setPageSize(
-        QPageSize(QSizeF(kMapWidthTwips / 1440.0, kMapHeightTwips / 1440.0), QPageSize::Inch));
-    writer.setTitle(QStringLiteral("Lot map"));
-    QPainter painter;
-    if (!painter.begin(&writer)) return cannotRender(out, "the PDF page could not be started");
-    QFont font = painter.font();
+    // PDF: one page the size of the map picture, one unit a twip, written as it is drawn
+    // into the file that replaces the output once it is complete.
+    QFont font;
     font.setPointSizeF(8.25);  // the map's font, whose line the surface advances
-    painter.setFont(font);
-    PainterSurface map(painter, kMapWidthTwips, kMapHeightTwips, 1.0);
+    CairoPdfMap map(QFile::encodeName(out).toStdString(), kMapWidthTwips, kMapHeightTwips, font);
+    if (!map) return fileFailure(map.fileStatus());
+    map.setTitle("Lot map");
     if (!openLot(lot, map, sink, path)) return 1;
-    if (!painter.end()) return cannotRender(out, "the PDF page could not be finished");
-    return writeOutput(out, pdf.bytes()) ? 0 : 1;
+    const FileResult r = map.finish();
+    return r ? 0 : fileFailure(r);
 }
 
 // Without a session (CI, ssh) Qt would warn on every start that it has no runtime folder.
@@ -150,34 +149,30 @@ UnitOption unitOption(LotUnit u) {
 }
 
 // Prints to a PDF file as to a printer whose printable area is the sheet less a quarter inch
-// all round; the file is written only when the whole printout succeeded.
+// all round; the file is replaced only when the whole printout succeeded.
 int runPrint(LotSession& lot, const std::string& path, const QString& out, const PrintRequest& r) {
     StderrSink sink;
     NullSurface map(kMapWidthTwips, kMapHeightTwips);
     if (!openLot(lot, map, sink, path)) return 1;
     if (r.scale) lot.state.ScaleText = *r.scale;
-    PdfDocument pdf;
-    QPdfWriter& writer = pdf.writer();
-    writer.setResolution(1440);
-    writer.setPageLayout(QPageLayout(QPageSize(r.paper), QPageLayout::Portrait,
-                                     QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch));
-    writer.setTitle(r.data ? QStringLiteral("Lot data") : QStringLiteral("Lot map"));
-    writer.setCreator(QStringLiteral("Terrion 2.5a"));
-    bool ok = false;
-    {
-        PrinterPage page(writer, PrinterPage::Documents::PagesOfOneFile,
-                         QFile::encodeName(out).toStdString());
-        const MapPrintJob job{lot.heading, unitOption(lot.unit), r.options, r.copies};
-        if (!r.data && !MapFitsPage(lot.state, lot.grid, job, page))
-            std::fprintf(stderr, "terrion: the map does not fit the page at this scale; "
-                                 "printed anyway\n");
-        const PrintOutcome outcome =
-            r.data ? PrintData(lot.grid, lot.heading, r.copies, page, sink)
-                   : PrintMap(lot.state, lot.grid, job, map, page, sink);
-        ok = outcome.ok && page.finish();
-        if (outcome.ok && !ok) sink.message(page.errorText());
+    const QPageLayout layout(QPageSize(r.paper), QPageLayout::Portrait,
+                             QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
+    const std::string file = QFile::encodeName(out).toStdString();
+    CairoPdfPage page(file, layout, file);
+    if (!page) return fileFailure(page.fileStatus());
+    page.setTitle(r.data ? "Lot data" : "Lot map", "Terrion 2.5a");
+    const MapPrintJob job{lot.heading, unitOption(lot.unit), r.options, r.copies};
+    if (!r.data && !MapFitsPage(lot.state, lot.grid, job, page))
+        std::fprintf(stderr, "terrion: the map does not fit the page at this scale; "
+                             "printed anyway\n");
+    const PrintOutcome outcome = r.data ? PrintData(lot.grid, lot.heading, r.copies, page, sink)
+                                        : PrintMap(lot.state, lot.grid, job, map, page, sink);
+    if (!outcome.ok) return 1;
+    if (!page.finish()) {
+        std::fprintf(stderr, "terrion: %s\n", page.errorText().c_str());
+        return 1;
     }
-    return ok && writeOutput(out, pdf.bytes()) ? 0 : 1;
+    return 0;
 }
 
 } // namespace

@@ -30,7 +30,9 @@ QStringList families(const QString& name) {
     return {name};
 }
 
-QFont toQFont(const PageFont& f) {
+} // namespace
+
+QFont PrinterFont(const PageFont& f) {
     QFont q;
     const QString name = qs(f.name);
     q.setFamilies(families(name));
@@ -42,8 +44,6 @@ QFont toQFont(const PageFont& f) {
     q.setBold(f.bold);
     return q;
 }
-
-} // namespace
 
 double UnitsPerTwip(const QPaintDevice& device) { return device.logicalDpiY() / 1440.0; }
 
@@ -61,7 +61,7 @@ PrinterPage::~PrinterPage() {
 
 void PrinterPage::setFont(const PageFont& font) {
     m_font = font;
-    m_qfont = toQFont(font);
+    m_qfont = PrinterFont(font);
     m_metrics.emplace(m_qfont, &m_device);
     m_lineHeight = m_metrics->height() / UnitsPerTwip(m_device);
     if (m_painter.isActive()) m_painter.setFont(m_qfont);

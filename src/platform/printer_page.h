@@ -75,6 +75,9 @@ std::unique_ptr<PrinterPage> PageForPrinter(QPrinter& printer);
 // the printout prints each copy as a document of its own.
 int TakeCopies(QPrinter& printer);
 
+// The Qt font a page font is printed in: the named family, else its metric twins.
+QFont PrinterFont(const PageFont& font);
+
 // Device units per twip of a paint device, and its printable area in twips.
 double UnitsPerTwip(const QPaintDevice& device);
 

@@ -1,0 +1,362 @@
+#include "platform/cairo_pdf.h"
+
+#include "platform/printer_page.h"
+
+#include <QFontInfo>
+
+#include <cairo-pdf.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace terrion {
+
+namespace {
+
+constexpr double kTurn = 2 * 3.14159265358979323846;
+constexpr size_t kWriteChunk = 1 << 20;
+constexpr double kPointsPerTwip = 1.0 / 20;
+
+// The thinnest line the device can draw, as the printer pages' cosmetic pen: PDF's line
+// width 0. Cairo draws nothing at width 0, but writes any width this small as "0 w".
+constexpr double kHairlineTwips = 1e-30;
+
+FileResult writeFailure(const std::string& path, const std::string& reason, int err) {
+    FileResult r;
+    r.ok = false;
+    r.errorCode = err;
+    r.message = "Cannot write " + path + ": " + reason;
+    return r;
+}
+
+// The paper and printable area of a QPdfWriter at 1440 dots an inch: the printer page's own.
+void measureOn(QPdfWriter& writer, const QPageLayout& layout) {
+    writer.setResolution(1440);
+    writer.setPageLayout(layout);
+}
+
+QSizeF printableTwips(const QPageLayout& layout) {
+    QBuffer none;
+    QPdfWriter w(&none);
+    measureOn(w, layout);
+    return {w.width() / UnitsPerTwip(w), w.height() / UnitsPerTwip(w)};
+}
+
+// The family fontconfig has to give cairo: the one Qt found for the font.
+QString resolvedFamily(const QFont& font) { return QFontInfo(font).family(); }
+
+} // namespace
+
+// ---- The file
+
+CairoPdfFile::CairoPdfFile(const std::string& path, double widthPoints, double heightPoints)
+    : m_pending(path) {
+    if (!m_pending) {
+        m_status = m_pending.status();
+        return;
+    }
+    m_fd = ::open(m_pending.tempPath().c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    if (m_fd < 0) {
+        m_status = m_pending.abandon(std::strerror(errno));
+        return;
+    }
+    m_buffer.reserve(kWriteChunk);
+    m_surface = cairo_pdf_surface_create_for_stream(&CairoPdfFile::write, this, widthPoints,
+                                                    heightPoints);
+    cairo_t* cr = cairo_create(m_surface);
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+        m_status = m_pending.abandon(cairo_status_to_string(cairo_status(cr)));
+        cairo_destroy(cr);
+        return;
+    }
+    m_cr = cr;
+}
+
+CairoPdfFile::~CairoPdfFile() {
+    // Unfinished: whatever cairo still writes goes nowhere, and the temporary file goes.
+    m_error = m_error ? m_error : ECANCELED;
+    if (m_cr) cairo_destroy(m_cr);
+    if (m_surface) cairo_surface_destroy(m_surface);
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+cairo_status_t CairoPdfFile::write(void* self, const unsigned char* data, unsigned int length) {
+    auto* f = static_cast<CairoPdfFile*>(self);
+    if (f->m_error) return CAIRO_STATUS_WRITE_ERROR;
+    f->m_buffer.append(reinterpret_cast<const char*>(data), length);
+    if (f->m_buffer.size() >= kWriteChunk && !f->flushBuffer()) return CAIRO_STATUS_WRITE_ERROR;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+bool CairoPdfFile::flushBuffer() {
+    size_t done = 0;
+    while (done < m_buffer.size() && !m_error) {
+        const ssize_t n = ::write(m_fd, m_buffer.data() + done, m_buffer.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) m_error = errno;
+        else done += static_cast<size_t>(n);
+    }
+    m_buffer.clear();
+    return !m_error;
+}
+
+void CairoPdfFile::setTitle(const std::string& title, const std::string& creator) {
+    if (!m_surface) return;
+    if (!title.empty()) cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+    if (!creator.empty())
+        cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_CREATOR, creator.c_str());
+}
+
+FileResult CairoPdfFile::commit() {
+    if (!m_cr) return m_status;
+    cairo_status_t status = cairo_status(m_cr);
+    cairo_destroy(m_cr);
+    m_cr = nullptr;
+    cairo_surface_finish(m_surface);
+    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(m_surface);
+    cairo_surface_destroy(m_surface);
+    m_surface = nullptr;
+    flushBuffer();
+    if (::close(m_fd) != 0 && !m_error) m_error = errno;
+    m_fd = -1;
+    if (m_error) m_status = m_pending.abandon(std::strerror(m_error));
+    else if (status != CAIRO_STATUS_SUCCESS)
+        m_status = m_pending.abandon(cairo_status_to_string(status));
+    else m_status = m_pending.commit();
+    if (m_status) m_error = 0;
+    return m_status;
+}
+
+// ---- The pen
+
+CairoPen::CairoPen(cairo_t* cr) : m_cr(cr) {
+    cairo_set_line_width(cr, kHairlineTwips);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
+}
+
+void CairoPen::source(Rgb c) {
+    if (c == m_source) return;
+    flush();
+    m_source = c;
+    cairo_set_source_rgb(m_cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
+                         (c & 0xFF) / 255.0);
+}
+
+void CairoPen::flush() {
+    if (!m_pending) return;
+    cairo_stroke(m_cr);
+    m_pending = false;
+}
+
+void CairoPen::line(double x0, double y0, double x1, double y1, Rgb color) {
+    source(color);
+    // A line going on from where the last one ended continues its path.
+    if (!m_pending || x0 != m_lastX || y0 != m_lastY) cairo_move_to(m_cr, x0, y0);
+    cairo_line_to(m_cr, x1, y1);
+    m_pending = true;
+    m_lastX = x1, m_lastY = y1;
+}
+
+void CairoPen::circle(double cx, double cy, double r, Rgb color, bool solid) {
+    source(color);
+    flush();
+    r = std::fabs(r);
+    cairo_new_sub_path(m_cr);
+    cairo_arc(m_cr, cx, cy, r, 0, kTurn);
+    cairo_close_path(m_cr);
+    if (solid) cairo_fill_preserve(m_cr);
+    cairo_stroke(m_cr);
+}
+
+void CairoPen::arc(double cx, double cy, double r, double start, double sweep, Rgb color) {
+    source(color);
+    flush();
+    if (sweep <= 0) return;
+    // Angles here turn clockwise as seen, the page's counterclockwise.
+    cairo_new_sub_path(m_cr);
+    cairo_arc_negative(m_cr, cx, cy, r, -start, -(start + sweep));
+    cairo_stroke(m_cr);
+}
+
+void CairoPen::setFont(const QString& family, bool bold, double size) {
+    flush();
+    const QByteArray name = family.toUtf8();
+    cairo_select_font_face(m_cr, name.constData(), CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(m_cr, size);
+}
+
+void CairoPen::text(double x, double baseline, std::string_view s, Rgb color) {
+    if (s.empty()) return;
+    source(color);
+    flush();
+    m_text.assign(s);  // cairo wants it ended by a NUL
+    cairo_move_to(m_cr, x, baseline);
+    cairo_show_text(m_cr, m_text.c_str());
+}
+
+void CairoPen::fillRect(double x, double y, double w, double h, Rgb color) {
+    source(color);
+    flush();
+    cairo_rectangle(m_cr, x, y, w, h);
+    cairo_fill(m_cr);
+}
+
+// ---- The printer page
+
+CairoPdfPage::CairoPdfPage(const std::string& path, const QPageLayout& layout, std::string name)
+    : Page(printableTwips(layout).width(), printableTwips(layout).height()),
+      m_file(path, layout.fullRectPoints().width(), layout.fullRectPoints().height()),
+      m_measure(&m_null), m_name(std::move(name)) {
+    measureOn(m_measure, layout);
+    m_unitsPerTwip = UnitsPerTwip(m_measure);
+    if (m_file) {
+        cairo_t* cr = m_file.context();
+        const QPointF at = m_measure.pageLayout().paintRect(QPageLayout::Point).topLeft();
+        cairo_translate(cr, at.x(), at.y());
+        cairo_scale(cr, kPointsPerTwip, kPointsPerTwip);
+        m_pen.emplace(cr);
+    }
+    setFont(m_font);
+}
+
+CairoPdfPage::~CairoPdfPage() = default;
+
+void CairoPdfPage::setFont(const PageFont& font) {
+    m_font = font;
+    m_qfont = PrinterFont(font);
+    m_metrics.emplace(m_qfont, &m_measure);
+    m_lineHeight = m_metrics->height() / m_unitsPerTwip;
+    m_ascent = m_metrics->ascent() / m_unitsPerTwip;
+    if (m_pen) m_pen->setFont(resolvedFamily(m_qfont), QFontInfo(m_qfont).bold(), font.size * 20);
+}
+
+double CairoPdfPage::textWidth(std::string_view text) const {
+    return m_metrics->horizontalAdvance(
+               QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) /
+           m_unitsPerTwip;
+}
+
+bool CairoPdfPage::healthy() {
+    if (m_file && cairo_status(m_file.context()) == CAIRO_STATUS_SUCCESS) return true;
+    m_error = m_file ? writeFailure(m_name, cairo_status_to_string(cairo_status(m_file.context())),
+                                    EIO)
+                           .message
+                     : m_file.status().message;
+    return false;
+}
+
+bool CairoPdfPage::beginDocument() {
+    m_error.clear();
+    if (!m_started) {
+        m_started = true;
+        return healthy();
+    }
+    // The next copy goes on after the last page of the one before.
+    return newPage();
+}
+
+bool CairoPdfPage::newPage() {
+    if (!m_started || !healthy()) {
+        if (m_error.empty()) m_error = "Cannot start a new page on " + m_name + ".";
+        return false;
+    }
+    m_pen->flush();
+    cairo_show_page(m_file.context());
+    return healthy();
+}
+
+bool CairoPdfPage::endDocument() {
+    if (m_pen) m_pen->flush();
+    return m_started && healthy();
+}
+
+void CairoPdfPage::abortDocument() { m_aborted = true; }
+
+bool CairoPdfPage::finish() {
+    if (m_aborted) {
+        if (m_error.empty()) m_error = "Cannot write " + m_name + ".";
+        return false;
+    }
+    if (!m_error.empty()) return false;
+    if (!m_file) {
+        m_error = m_file.status().message;
+        return false;
+    }
+    m_pen->flush();
+    // Shown here, the last page is kept even when nothing was drawn on it.
+    if (m_started) cairo_show_page(m_file.context());
+    const FileResult r = m_file.commit();
+    if (!r) m_error = r.message;
+    return r.ok;
+}
+
+void CairoPdfPage::onLine(double x0, double y0, double x1, double y1) {
+    if (m_pen) m_pen->line(x0 - left(), y0 - top(), x1 - left(), y1 - top(), color());
+}
+
+void CairoPdfPage::onCircle(double cx, double cy, double r) {
+    if (m_pen) m_pen->circle(cx - left(), cy - top(), r, color(), fillSolid());
+}
+
+void CairoPdfPage::onArc(double cx, double cy, double r, double start, double end) {
+    double sweep = std::fmod(end - start, kTurn);
+    if (sweep < 0) sweep += kTurn;
+    if (m_pen) m_pen->arc(cx - left(), cy - top(), r, start, sweep, color());
+}
+
+void CairoPdfPage::onText(double x, double y, std::string_view s) {
+    if (m_pen) m_pen->text(x - left(), y - top() + m_ascent, s, color());
+}
+
+// ---- The map picture
+
+CairoPdfMap::CairoPdfMap(const std::string& path, double widthTwips, double heightTwips,
+                         const QFont& font)
+    : DrawSurface(widthTwips, heightTwips),
+      m_file(path, std::round(widthTwips * kPointsPerTwip), std::round(heightTwips * kPointsPerTwip)),
+      m_measure(&m_null) {
+    m_measure.setResolution(1440);
+    m_ascent = QFontMetricsF(font, &m_measure).ascent();
+    if (!m_file) return;
+    cairo_t* cr = m_file.context();
+    cairo_scale(cr, kPointsPerTwip, kPointsPerTwip);
+    m_pen.emplace(cr);
+    m_pen->setFont(resolvedFamily(font), QFontInfo(font).bold(), font.pointSizeF() * 20);
+}
+
+CairoPdfMap::~CairoPdfMap() = default;
+
+FileResult CairoPdfMap::finish() {
+    if (!m_file) return m_file.status();
+    m_pen->flush();
+    return m_file.commit();
+}
+
+void CairoPdfMap::onClear() {
+    if (m_pen) m_pen->fillRect(0, 0, width(), height(), 0xFFFFFF);
+}
+
+void CairoPdfMap::onLine(double x0, double y0, double x1, double y1) {
+    if (m_pen) m_pen->line(x0 - left(), y0 - top(), x1 - left(), y1 - top(), color());
+}
+
+void CairoPdfMap::onCircle(double cx, double cy, double r) {
+    if (m_pen) m_pen->circle(cx - left(), cy - top(), r, color(), fillSolid());
+}
+
+void CairoPdfMap::onArc(double cx, double cy, double r, double start, double end) {
+    double sweep = std::fmod(end - start, kTurn);
+    if (sweep < 0) sweep += kTurn;
+    if (m_pen) m_pen->arc(cx - left(), cy - top(), r, start, sweep, color());
+}
+
+void CairoPdfMap::onText(double x, double y, std::string_view s) {
+    if (m_pen) m_pen->text(x - left(), y - top() + m_ascent, s, color());
+}
+
+} // namespace terrion

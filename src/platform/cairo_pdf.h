@@ -1,0 +1,169 @@
+#pragma once
+// PDF files of the command line, drawn with cairo and streamed as they are made into the
+// temporary file beside the target: the target is replaced only when the whole document is
+// finished and written, and the document is never held in memory.
+//
+// A CairoPdfPage is a printer page over such a file: its printable area, fonts and text
+// measures are those of a printer page on a QPdfWriter with the same page layout, so the
+// shared page layout puts every line and page break where that page would.
+
+#include "engine/draw_surface.h"
+#include "io/file_access.h"
+#include "print/page.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPdfWriter>
+
+#include <cairo.h>
+
+#include <optional>
+#include <string>
+
+namespace terrion {
+
+// The file being written. commit() finishes the document and puts it in place.
+class CairoPdfFile {
+public:
+    // The first page is `widthPoints` by `heightPoints`.
+    CairoPdfFile(const std::string& path, double widthPoints, double heightPoints);
+    ~CairoPdfFile();
+    CairoPdfFile(const CairoPdfFile&) = delete;
+    CairoPdfFile& operator=(const CairoPdfFile&) = delete;
+
+    // False when the temporary file or the PDF surface could not be made; status() says why.
+    explicit operator bool() const { return m_cr != nullptr; }
+    const FileResult& status() const { return m_status; }
+
+    cairo_t* context() const { return m_cr; }
+    void setTitle(const std::string& title, const std::string& creator);
+
+    // Finishes the document, syncs the file and renames it over the target; "Cannot write
+    // FILE: reason" when any of it failed (the target is then untouched).
+    FileResult commit();
+
+private:
+    static cairo_status_t write(void* self, const unsigned char* data, unsigned int length);
+    bool flushBuffer();
+
+    PendingFile m_pending;
+    FileResult m_status;
+    int m_fd = -1;
+    int m_error = 0;  // errno of the first failed write
+    std::string m_buffer;
+    cairo_surface_t* m_surface = nullptr;
+    cairo_t* m_cr = nullptr;
+};
+
+// Strokes, fills and text on a cairo context in its user units, with the pen of the printer
+// pages: the thinnest line, square caps and bevel joins. Consecutive lines of one colour are
+// stroked as one path.
+class CairoPen {
+public:
+    explicit CairoPen(cairo_t* cr);
+    void line(double x0, double y0, double x1, double y1, Rgb color);
+    void circle(double cx, double cy, double r, Rgb color, bool solid);
+    // Counterclockwise as seen from `start`, sweeping `sweep` radians (0 to one turn).
+    void arc(double cx, double cy, double r, double start, double sweep, Rgb color);
+    // `family` as fontconfig names it; `size` in user units.
+    void setFont(const QString& family, bool bold, double size);
+    void text(double x, double baseline, std::string_view s, Rgb color);
+    void fillRect(double x, double y, double w, double h, Rgb color);
+    // Strokes the lines not yet stroked.
+    void flush();
+
+private:
+    void source(Rgb color);
+
+    cairo_t* m_cr;
+    bool m_pending = false;
+    double m_lastX = 0, m_lastY = 0;
+    Rgb m_source = 0xFFFFFFFF;  // no colour set yet
+    std::string m_text;
+};
+
+// A printer page that prints the documents of one job as pages of one PDF file.
+class CairoPdfPage : public Page {
+public:
+    // `layout`: the paper and its margins; `name` names the file in failure texts.
+    CairoPdfPage(const std::string& path, const QPageLayout& layout, std::string name);
+    ~CairoPdfPage() override;
+
+    // False when the file could not be started; fileStatus() says why.
+    explicit operator bool() const { return static_cast<bool>(m_file); }
+    const FileResult& fileStatus() const { return m_file.status(); }
+    void setTitle(const std::string& title, const std::string& creator) {
+        m_file.setTitle(title, creator);
+    }
+
+    PageFont font() const override { return m_font; }
+    void setFont(const PageFont& font) override;
+    double textWidth(std::string_view text) const override;
+    double textHeight() const override { return m_lineHeight; }
+
+    bool beginDocument() override;
+    bool newPage() override;
+    bool endDocument() override;
+    void abortDocument() override;
+    std::string errorText() const override { return m_error; }
+
+    // Ends the last page and puts the file in place; false (and errorText()) when the
+    // printout failed or the file could not be written completely.
+    bool finish();
+
+protected:
+    void onLine(double x0, double y0, double x1, double y1) override;
+    void onCircle(double cx, double cy, double r) override;
+    void onArc(double cx, double cy, double r, double start, double end) override;
+    void onText(double x, double y, std::string_view s) override;
+
+private:
+    bool healthy();
+
+    CairoPdfFile m_file;
+    // The printer page this page stands for: its device gives the printable area and the
+    // font measures; nothing is ever painted on it.
+    QBuffer m_null;
+    QPdfWriter m_measure;
+    std::optional<CairoPen> m_pen;
+    std::string m_name;
+    PageFont m_font;
+    QFont m_qfont;
+    std::optional<QFontMetricsF> m_metrics;
+    double m_unitsPerTwip = 1;
+    double m_lineHeight = 0, m_ascent = 0;
+    bool m_started = false, m_aborted = false;
+    std::string m_error;
+};
+
+// The map picture as a one-page PDF file, one unit a twip, drawn as the painter surfaces draw
+// it: lines, circles and arcs in the thinnest pen, labels in `font`.
+class CairoPdfMap : public DrawSurface {
+public:
+    CairoPdfMap(const std::string& path, double widthTwips, double heightTwips, const QFont& font);
+    ~CairoPdfMap() override;
+
+    explicit operator bool() const { return static_cast<bool>(m_file); }
+    const FileResult& fileStatus() const { return m_file.status(); }
+    void setTitle(const std::string& title) { m_file.setTitle(title, {}); }
+    // Ends the page and puts the file in place.
+    FileResult finish();
+
+protected:
+    void onClear() override;
+    void onLine(double x0, double y0, double x1, double y1) override;
+    void onCircle(double cx, double cy, double r) override;
+    void onArc(double cx, double cy, double r, double start, double end) override;
+    void onText(double x, double y, std::string_view s) override;
+
+private:
+    CairoPdfFile m_file;
+    std::optional<CairoPen> m_pen;
+    QBuffer m_null;
+    QPdfWriter m_measure;
+    double m_ascent = 0;
+};
+
+} // namespace terrion
