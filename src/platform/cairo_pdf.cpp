@@ -130,12 +130,69 @@ FileResult CairoPdfFile::commit() {
     return m_status;
 }
 
+// ---- Glyph places
+
+void QtAdvances::reset(const QFontMetricsF& metrics, double unitsPerTwip) {
+    m_metrics = &metrics;
+    m_unitsPerTwip = unitsPerTwip;
+    m_latin.assign(256, std::nan(""));
+    m_latinPairs.assign(256 * 256, std::nanf(""));
+    m_other.clear();
+    m_otherPairs.clear();
+}
+
+double QtAdvances::measure(const QString& s) const {
+    return m_metrics->horizontalAdvance(s) / m_unitsPerTwip;
+}
+
+namespace {
+QString ofChars(std::initializer_list<char32_t> cs) {
+    QString s;
+    for (char32_t c : cs) {
+        if (c < 0x10000) {
+            s += QChar(static_cast<char16_t>(c));
+        } else {
+            const char32_t u = c;
+            s += QString::fromUcs4(&u, 1);
+        }
+    }
+    return s;
+}
+} // namespace
+
+double QtAdvances::advance(char32_t c) {
+    if (c < 256) {
+        double& a = m_latin[c];
+        if (std::isnan(a)) a = measure(ofChars({c}));
+        return a;
+    }
+    auto [it, added] = m_other.try_emplace(c, 0.0);
+    if (added) it->second = measure(ofChars({c}));
+    return it->second;
+}
+
+double QtAdvances::kern(char32_t a, char32_t b) {
+    if (a < 256 && b < 256) {
+        float& k = m_latinPairs[a * 256 + b];
+        if (std::isnan(k)) k = static_cast<float>(measure(ofChars({a, b})) - advance(a) - advance(b));
+        return k;
+    }
+    auto [it, added] = m_otherPairs.try_emplace((std::uint64_t(a) << 32) | b, 0.0);
+    if (added) it->second = measure(ofChars({a, b})) - advance(a) - advance(b);
+    return it->second;
+}
+
 // ---- The pen
 
 CairoPen::CairoPen(cairo_t* cr) : m_cr(cr) {
     cairo_set_line_width(cr, kHairlineTwips);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
+}
+
+CairoPen::~CairoPen() {
+    cairo_glyph_free(m_glyphs);
+    cairo_text_cluster_free(m_clusters);
 }
 
 void CairoPen::source(Rgb c) {
@@ -146,10 +203,30 @@ void CairoPen::source(Rgb c) {
                          (c & 0xFF) / 255.0);
 }
 
+void CairoPen::flushText() {
+    if (m_runGlyphs.empty()) return;
+    cairo_show_text_glyphs(m_cr, m_runText.data(), static_cast<int>(m_runText.size()),
+                           m_runGlyphs.data(), static_cast<int>(m_runGlyphs.size()),
+                           m_runClusters.data(), static_cast<int>(m_runClusters.size()),
+                           cairo_text_cluster_flags_t(0));
+    m_runText.clear();
+    m_runGlyphs.clear();
+    m_runClusters.clear();
+}
+
 void CairoPen::flush() {
-    if (!m_pending) return;
-    cairo_stroke(m_cr);
+    flushText();
+    if (m_pending) cairo_stroke(m_cr);
     m_pending = false;
+    if (m_discs.empty()) return;
+    for (const Disc& d : m_discs) {
+        cairo_new_sub_path(m_cr);
+        cairo_arc(m_cr, d.x, d.y, d.r, 0, kTurn);
+        cairo_close_path(m_cr);
+    }
+    m_discs.clear();
+    cairo_fill_preserve(m_cr);
+    cairo_stroke(m_cr);
 }
 
 void CairoPen::line(double x0, double y0, double x1, double y1, Rgb color) {
@@ -163,40 +240,118 @@ void CairoPen::line(double x0, double y0, double x1, double y1, Rgb color) {
 
 void CairoPen::circle(double cx, double cy, double r, Rgb color, bool solid) {
     source(color);
-    flush();
     r = std::fabs(r);
+    if (solid) {
+        m_discs.push_back({cx, cy, r});
+        return;
+    }
     cairo_new_sub_path(m_cr);
     cairo_arc(m_cr, cx, cy, r, 0, kTurn);
     cairo_close_path(m_cr);
-    if (solid) cairo_fill_preserve(m_cr);
-    cairo_stroke(m_cr);
+    m_pending = true;
+    m_lastX = std::nan("");
 }
 
 void CairoPen::arc(double cx, double cy, double r, double start, double sweep, Rgb color) {
     source(color);
-    flush();
     if (sweep <= 0) return;
     // Angles here turn clockwise as seen, the page's counterclockwise.
     cairo_new_sub_path(m_cr);
     cairo_arc_negative(m_cr, cx, cy, r, -start, -(start + sweep));
-    cairo_stroke(m_cr);
+    m_pending = true;
+    m_lastX = std::nan("");
 }
 
 void CairoPen::setFont(const QString& family, bool bold, double size) {
-    flush();
+    flushText();
     const QByteArray name = family.toUtf8();
     cairo_select_font_face(m_cr, name.constData(), CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(m_cr, size);
 }
 
-void CairoPen::text(double x, double baseline, std::string_view s, Rgb color) {
+void CairoPen::text(double x, double baseline, std::string_view s, Rgb color,
+                    QtAdvances* advances) {
     if (s.empty()) return;
     source(color);
-    flush();
     m_text.assign(s);  // cairo wants it ended by a NUL
+    if (advances) {
+        showPlaced(x, baseline, *advances);
+        return;
+    }
+    flush();  // the text's start is set on the path
     cairo_move_to(m_cr, x, baseline);
     cairo_show_text(m_cr, m_text.c_str());
+}
+
+namespace {
+// The characters of valid UTF-8; false for anything else.
+bool decodeUtf8(const std::string& s, std::vector<char32_t>& out) {
+    out.clear();
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        char32_t u = n == 1 ? c : c & (0x7F >> n);
+        for (int k = 1; k < n; ++k) {
+            const unsigned char d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80) return false;
+            u = (u << 6) | (d & 0x3F);
+        }
+        out.push_back(u);
+        i += static_cast<size_t>(n);
+    }
+    return true;
+}
+} // namespace
+
+void CairoPen::showPlaced(double x, double baseline, QtAdvances& advances) {
+    // Text that is no valid UTF-8 is drawn as Qt draws it, with replacement characters.
+    if (!decodeUtf8(m_text, m_chars)) {
+        m_text = QString::fromUtf8(m_text.data(), static_cast<qsizetype>(m_text.size()))
+                     .toUtf8()
+                     .toStdString();
+        if (!decodeUtf8(m_text, m_chars)) return;
+    }
+    cairo_scaled_font_t* font = cairo_get_scaled_font(m_cr);
+    cairo_glyph_t* glyphs = m_glyphs;
+    int count = m_glyphCapacity;
+    cairo_text_cluster_t* clusters = m_clusters;
+    int clusterCount = m_clusterCapacity;
+    cairo_text_cluster_flags_t flags;
+    if (cairo_scaled_font_text_to_glyphs(font, x, baseline, m_text.c_str(),
+                                         static_cast<int>(m_text.size()), &glyphs, &count,
+                                         &clusters, &clusterCount, &flags) != CAIRO_STATUS_SUCCESS)
+        return;
+    // Longer arrays of cairo's own are kept for the next texts.
+    if (glyphs != m_glyphs) {
+        cairo_glyph_free(m_glyphs);
+        m_glyphs = glyphs;
+        m_glyphCapacity = count;
+    }
+    if (clusters != m_clusters) {
+        cairo_text_cluster_free(m_clusters);
+        m_clusters = clusters;
+        m_clusterCapacity = clusterCount;
+    }
+    // One glyph a character: each goes where the Qt font puts it.
+    if (static_cast<size_t>(count) == m_chars.size()) {
+        double at = x;
+        for (int i = 0; i < count; ++i) {
+            glyphs[i].x = at;
+            at += advances.advance(m_chars[i]);
+            if (i + 1 < count) at += advances.kern(m_chars[i], m_chars[i + 1]);
+        }
+    }
+    if (flags != 0) {  // right to left: on its own
+        flushText();
+        cairo_show_text_glyphs(m_cr, m_text.c_str(), static_cast<int>(m_text.size()), glyphs,
+                               count, clusters, clusterCount, flags);
+        return;
+    }
+    m_runText += m_text;
+    m_runGlyphs.insert(m_runGlyphs.end(), glyphs, glyphs + count);
+    m_runClusters.insert(m_runClusters.end(), clusters, clusters + clusterCount);
 }
 
 void CairoPen::fillRect(double x, double y, double w, double h, Rgb color) {
@@ -232,6 +387,7 @@ void CairoPdfPage::setFont(const PageFont& font) {
     m_metrics.emplace(m_qfont, &m_measure);
     m_lineHeight = m_metrics->height() / m_unitsPerTwip;
     m_ascent = m_metrics->ascent() / m_unitsPerTwip;
+    m_advances.reset(*m_metrics, m_unitsPerTwip);
     if (m_pen) m_pen->setFont(resolvedFamily(m_qfont), QFontInfo(m_qfont).bold(), font.size * 20);
 }
 
@@ -310,7 +466,7 @@ void CairoPdfPage::onArc(double cx, double cy, double r, double start, double en
 }
 
 void CairoPdfPage::onText(double x, double y, std::string_view s) {
-    if (m_pen) m_pen->text(x - left(), y - top() + m_ascent, s, color());
+    if (m_pen) m_pen->text(x - left(), y - top() + m_ascent, s, color(), &m_advances);
 }
 
 // ---- The map picture
@@ -321,7 +477,9 @@ CairoPdfMap::CairoPdfMap(const std::string& path, double widthTwips, double heig
       m_file(path, std::round(widthTwips * kPointsPerTwip), std::round(heightTwips * kPointsPerTwip)),
       m_measure(&m_null) {
     m_measure.setResolution(1440);
-    m_ascent = QFontMetricsF(font, &m_measure).ascent();
+    m_metrics.emplace(font, &m_measure);
+    m_ascent = m_metrics->ascent();
+    m_advances.reset(*m_metrics, 1);
     if (!m_file) return;
     cairo_t* cr = m_file.context();
     cairo_scale(cr, kPointsPerTwip, kPointsPerTwip);
@@ -356,7 +514,7 @@ void CairoPdfMap::onArc(double cx, double cy, double r, double start, double end
 }
 
 void CairoPdfMap::onText(double x, double y, std::string_view s) {
-    if (m_pen) m_pen->text(x - left(), y - top() + m_ascent, s, color());
+    if (m_pen) m_pen->text(x - left(), y - top() + m_ascent, s, color(), &m_advances);
 }
 
 } // namespace terrion

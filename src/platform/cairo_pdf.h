@@ -19,8 +19,11 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace terrion {
 
@@ -57,31 +60,73 @@ private:
     cairo_t* m_cr = nullptr;
 };
 
+// Where the glyphs of a text go: the advances and kerning of a Qt font on a device, so text
+// drawn with cairo is placed as the Qt printer page places it.
+class QtAdvances {
+public:
+    // `metrics` must outlive this; `unitsPerTwip` converts its device units.
+    void reset(const QFontMetricsF& metrics, double unitsPerTwip);
+    double advance(char32_t c);
+    // The change of the advance of `a` when `b` follows (kerning), twips.
+    double kern(char32_t a, char32_t b);
+
+private:
+    double measure(const QString& s) const;
+
+    const QFontMetricsF* m_metrics = nullptr;
+    double m_unitsPerTwip = 1;
+    std::vector<double> m_latin;      // advances of U+0000..U+00FF; NaN: not measured yet
+    std::vector<float> m_latinPairs;  // kerning of pairs of those, the same way
+    std::unordered_map<char32_t, double> m_other;
+    std::unordered_map<std::uint64_t, double> m_otherPairs;
+};
+
 // Strokes, fills and text on a cairo context in its user units, with the pen of the printer
-// pages: the thinnest line, square caps and bevel joins. Consecutive lines of one colour are
-// stroked as one path.
+// pages: the thinnest line, square caps and bevel joins. Lines, arcs and circles of one colour
+// are gathered into one path (the filled circles into another), and the texts of one colour
+// and font into one run of placed glyphs, each drawn at once: in one colour, the order of
+// what is drawn does not change the picture.
 class CairoPen {
 public:
     explicit CairoPen(cairo_t* cr);
+    ~CairoPen();
+    CairoPen(const CairoPen&) = delete;
+    CairoPen& operator=(const CairoPen&) = delete;
     void line(double x0, double y0, double x1, double y1, Rgb color);
     void circle(double cx, double cy, double r, Rgb color, bool solid);
     // Counterclockwise as seen from `start`, sweeping `sweep` radians (0 to one turn).
     void arc(double cx, double cy, double r, double start, double sweep, Rgb color);
     // `family` as fontconfig names it; `size` in user units.
     void setFont(const QString& family, bool bold, double size);
-    void text(double x, double baseline, std::string_view s, Rgb color);
+    // With `advances`, each glyph at the place they give; else at the cairo font's advances.
+    void text(double x, double baseline, std::string_view s, Rgb color, QtAdvances* advances);
     void fillRect(double x, double y, double w, double h, Rgb color);
-    // Strokes the lines not yet stroked.
+    // Draws what was gathered.
     void flush();
 
 private:
     void source(Rgb color);
+    void showPlaced(double x, double baseline, QtAdvances& advances);
+    void flushText();
 
     cairo_t* m_cr;
     bool m_pending = false;
     double m_lastX = 0, m_lastY = 0;
+    struct Disc {
+        double x, y, r;
+    };
+    std::vector<Disc> m_discs;
     Rgb m_source = 0xFFFFFFFF;  // no colour set yet
     std::string m_text;
+    std::vector<char32_t> m_chars;
+    cairo_glyph_t* m_glyphs = nullptr;  // cairo's, reused from text to text
+    int m_glyphCapacity = 0;
+    cairo_text_cluster_t* m_clusters = nullptr;
+    int m_clusterCapacity = 0;
+    // The texts not drawn yet: their UTF-8, glyphs and clusters one after the other.
+    std::string m_runText;
+    std::vector<cairo_glyph_t> m_runGlyphs;
+    std::vector<cairo_text_cluster_t> m_runClusters;
 };
 
 // A printer page that prints the documents of one job as pages of one PDF file.
@@ -132,6 +177,7 @@ private:
     PageFont m_font;
     QFont m_qfont;
     std::optional<QFontMetricsF> m_metrics;
+    QtAdvances m_advances;
     double m_unitsPerTwip = 1;
     double m_lineHeight = 0, m_ascent = 0;
     bool m_started = false, m_aborted = false;
@@ -163,6 +209,8 @@ private:
     std::optional<CairoPen> m_pen;
     QBuffer m_null;
     QPdfWriter m_measure;
+    std::optional<QFontMetricsF> m_metrics;
+    QtAdvances m_advances;
     double m_ascent = 0;
 };
 
