@@ -19,6 +19,9 @@ namespace {
 constexpr double kTurn = 2 * 3.14159265358979323846;
 constexpr size_t kWriteChunk = 1 << 20;
 constexpr double kPointsPerTwip = 1.0 / 20;
+constexpr int kMaxPathParts = 4096;
+// Above the 1/1000 of the font size within which a PDF writer keeps glyphs in one run.
+constexpr double kWordLiftEm = 0.0015;
 
 // The thinnest line the device can draw, as the printer pages' cosmetic pen: PDF's line
 // width 0. Cairo draws nothing at width 0, but writes any width this small as "0 w".
@@ -44,9 +47,6 @@ QSizeF printableTwips(const QPageLayout& layout) {
     measureOn(w, layout);
     return {w.width() / UnitsPerTwip(w), w.height() / UnitsPerTwip(w)};
 }
-
-// The family fontconfig has to give cairo: the one Qt found for the font.
-QString resolvedFamily(const QFont& font) { return QFontInfo(font).family(); }
 
 } // namespace
 
@@ -214,10 +214,13 @@ void CairoPen::flushText() {
     m_runClusters.clear();
 }
 
-void CairoPen::flush() {
-    flushText();
+void CairoPen::strokePath() {
     if (m_pending) cairo_stroke(m_cr);
     m_pending = false;
+    m_pathParts = 0;
+}
+
+void CairoPen::fillDiscs() {
     if (m_discs.empty()) return;
     for (const Disc& d : m_discs) {
         cairo_new_sub_path(m_cr);
@@ -229,6 +232,18 @@ void CairoPen::flush() {
     cairo_stroke(m_cr);
 }
 
+void CairoPen::flush() {
+    flushText();
+    strokePath();
+    fillDiscs();
+}
+
+// Cairo measures each stroke by outlining it whole: a path of a few thousand parts keeps
+// that small however large the lot.
+void CairoPen::addedPart() {
+    if (++m_pathParts >= kMaxPathParts) strokePath();
+}
+
 void CairoPen::line(double x0, double y0, double x1, double y1, Rgb color) {
     source(color);
     // A line going on from where the last one ended continues its path.
@@ -236,6 +251,7 @@ void CairoPen::line(double x0, double y0, double x1, double y1, Rgb color) {
     cairo_line_to(m_cr, x1, y1);
     m_pending = true;
     m_lastX = x1, m_lastY = y1;
+    addedPart();
 }
 
 void CairoPen::circle(double cx, double cy, double r, Rgb color, bool solid) {
@@ -243,6 +259,7 @@ void CairoPen::circle(double cx, double cy, double r, Rgb color, bool solid) {
     r = std::fabs(r);
     if (solid) {
         m_discs.push_back({cx, cy, r});
+        if (m_discs.size() * 4 >= kMaxPathParts) fillDiscs();
         return;
     }
     cairo_new_sub_path(m_cr);
@@ -250,6 +267,8 @@ void CairoPen::circle(double cx, double cy, double r, Rgb color, bool solid) {
     cairo_close_path(m_cr);
     m_pending = true;
     m_lastX = std::nan("");
+    m_pathParts += 4;
+    addedPart();
 }
 
 void CairoPen::arc(double cx, double cy, double r, double start, double sweep, Rgb color) {
@@ -260,14 +279,17 @@ void CairoPen::arc(double cx, double cy, double r, double start, double sweep, R
     cairo_arc_negative(m_cr, cx, cy, r, -start, -(start + sweep));
     m_pending = true;
     m_lastX = std::nan("");
+    m_pathParts += 2;
+    addedPart();
 }
 
-void CairoPen::setFont(const QString& family, bool bold, double size) {
+void CairoPen::setFont(const QString& family, bool bold, bool fixedPitch, double size) {
     flushText();
     const QByteArray name = family.toUtf8();
     cairo_select_font_face(m_cr, name.constData(), CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(m_cr, size);
+    m_lift = fixedPitch ? size * kWordLiftEm : 0;
 }
 
 void CairoPen::text(double x, double baseline, std::string_view s, Rgb color,
@@ -334,11 +356,18 @@ void CairoPen::showPlaced(double x, double baseline, QtAdvances& advances) {
         m_clusters = clusters;
         m_clusterCapacity = clusterCount;
     }
-    // One glyph a character: each goes where the Qt font puts it.
+    // One glyph a character: each goes where the Qt font puts it. Within a run of glyphs
+    // PDF places each at the advance of the one before, to a thousandth of the font size.
+    // Text in a fixed-pitch font stands in character columns that readers of the page's text
+    // compare word against word, line against line; there each word is given its own start,
+    // by lifting every other word a hair (a few thousandths of a point).
     if (static_cast<size_t>(count) == m_chars.size()) {
         double at = x;
         for (int i = 0; i < count; ++i) {
+            if (m_lift > 0 && m_chars[i] != ' ' && (i == 0 || m_chars[i - 1] == ' '))
+                m_lifted = !m_lifted;
             glyphs[i].x = at;
+            glyphs[i].y = baseline + (m_lifted ? m_lift : 0);
             at += advances.advance(m_chars[i]);
             if (i + 1 < count) at += advances.kern(m_chars[i], m_chars[i + 1]);
         }
@@ -388,7 +417,10 @@ void CairoPdfPage::setFont(const PageFont& font) {
     m_lineHeight = m_metrics->height() / m_unitsPerTwip;
     m_ascent = m_metrics->ascent() / m_unitsPerTwip;
     m_advances.reset(*m_metrics, m_unitsPerTwip);
-    if (m_pen) m_pen->setFont(resolvedFamily(m_qfont), QFontInfo(m_qfont).bold(), font.size * 20);
+    if (m_pen) {
+        const QFontInfo info(m_qfont);
+        m_pen->setFont(info.family(), info.bold(), info.fixedPitch(), font.size * 20);
+    }
 }
 
 double CairoPdfPage::textWidth(std::string_view text) const {
@@ -484,7 +516,8 @@ CairoPdfMap::CairoPdfMap(const std::string& path, double widthTwips, double heig
     cairo_t* cr = m_file.context();
     cairo_scale(cr, kPointsPerTwip, kPointsPerTwip);
     m_pen.emplace(cr);
-    m_pen->setFont(resolvedFamily(font), QFontInfo(font).bold(), font.pointSizeF() * 20);
+    const QFontInfo info(font);
+    m_pen->setFont(info.family(), info.bold(), info.fixedPitch(), font.pointSizeF() * 20);
 }
 
 CairoPdfMap::~CairoPdfMap() = default;

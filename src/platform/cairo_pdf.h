@@ -96,8 +96,8 @@ public:
     void circle(double cx, double cy, double r, Rgb color, bool solid);
     // Counterclockwise as seen from `start`, sweeping `sweep` radians (0 to one turn).
     void arc(double cx, double cy, double r, double start, double sweep, Rgb color);
-    // `family` as fontconfig names it; `size` in user units.
-    void setFont(const QString& family, bool bold, double size);
+    // `family` as fontconfig names it (the one Qt found); `size` in user units.
+    void setFont(const QString& family, bool bold, bool fixedPitch, double size);
     // With `advances`, each glyph at the place they give; else at the cairo font's advances.
     void text(double x, double baseline, std::string_view s, Rgb color, QtAdvances* advances);
     void fillRect(double x, double y, double w, double h, Rgb color);
@@ -108,9 +108,13 @@ private:
     void source(Rgb color);
     void showPlaced(double x, double baseline, QtAdvances& advances);
     void flushText();
+    void strokePath();
+    void fillDiscs();
+    void addedPart();
 
     cairo_t* m_cr;
     bool m_pending = false;
+    int m_pathParts = 0;
     double m_lastX = 0, m_lastY = 0;
     struct Disc {
         double x, y, r;
@@ -127,6 +131,8 @@ private:
     std::string m_runText;
     std::vector<cairo_glyph_t> m_runGlyphs;
     std::vector<cairo_text_cluster_t> m_runClusters;
+    double m_lift = 0;  // of every other word, user units
+    bool m_lifted = false;
 };
 
 // A printer page that prints the documents of one job as pages of one PDF file.
