@@ -6,6 +6,7 @@
 
 #include <cairo-pdf.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -424,6 +425,19 @@ void CairoPdfPage::setFont(const PageFont& font) {
 }
 
 double CairoPdfPage::textWidth(std::string_view text) const {
+    // A row of digits (the reference list's point numbers) is what Qt makes of it, digit by
+    // digit: each digit's advance and the kerning of each pair, from the same font.
+    if (!text.empty() && text.size() <= 16 &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        double w = 0;
+        for (size_t i = 0; i < text.size(); ++i) {
+            w += m_advances.advance(static_cast<unsigned char>(text[i]));
+            if (i + 1 < text.size())
+                w += m_advances.kern(static_cast<unsigned char>(text[i]),
+                                     static_cast<unsigned char>(text[i + 1]));
+        }
+        return w;
+    }
     return m_metrics->horizontalAdvance(
                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) /
            m_unitsPerTwip;

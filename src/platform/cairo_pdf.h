@@ -183,7 +183,7 @@ private:
     PageFont m_font;
     QFont m_qfont;
     std::optional<QFontMetricsF> m_metrics;
-    QtAdvances m_advances;
+    mutable QtAdvances m_advances;  // a cache: measuring fills it
     double m_unitsPerTwip = 1;
     double m_lineHeight = 0, m_ascent = 0;
     bool m_started = false, m_aborted = false;
