@@ -113,7 +113,7 @@ int RunExportVerb(const QCommandLineParser& p, const ExportVerbOptions& o,
         return usage(QString::fromLatin1(ExportFormatName(*format)) +
                      QStringLiteral(" holds longitude and latitude: give --pob-latlon, or --pob "
                                     "and --crs"));
-    if (std::string error; !Placement::make(request, ExportUnit::Meters, {}, error))
+    if (std::string error; !CheckPlacement(request, error))
         return usage(QString::fromStdString(error));
 
     StderrSink sink;
