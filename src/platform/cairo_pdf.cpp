@@ -216,13 +216,19 @@ void CairoPen::flushText() {
 }
 
 void CairoPen::strokePath() {
-    if (m_pending) cairo_stroke(m_cr);
+    if (m_pending) {
+        flushText();  // drawn in the order the glyph places were worked out for
+        cairo_stroke(m_cr);
+        m_textEnded = true;
+    }
     m_pending = false;
     m_pathParts = 0;
 }
 
 void CairoPen::fillDiscs() {
     if (m_discs.empty()) return;
+    flushText();
+    m_textEnded = true;
     for (const Disc& d : m_discs) {
         cairo_new_sub_path(m_cr);
         cairo_arc(m_cr, d.x, d.y, d.r, 0, kTurn);
@@ -286,6 +292,9 @@ void CairoPen::arc(double cx, double cy, double r, double start, double sweep, R
 
 void CairoPen::setFont(const QString& family, bool bold, bool fixedPitch, double size) {
     flushText();
+    m_textEnded = true;
+    m_advanceEm.clear();
+    m_size = size;
     const QByteArray name = family.toUtf8();
     cairo_select_font_face(m_cr, name.constData(), CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
@@ -328,6 +337,17 @@ bool decodeUtf8(const std::string& s, std::vector<char32_t>& out) {
 }
 } // namespace
 
+double CairoPen::advanceEm(cairo_scaled_font_t* font, unsigned long glyph) {
+    auto [it, added] = m_advanceEm.try_emplace(glyph, 0.0);
+    if (added && m_size > 0) {
+        cairo_glyph_t g{glyph, 0, 0};
+        cairo_text_extents_t e;
+        cairo_scaled_font_glyph_extents(font, &g, 1, &e);
+        it->second = e.x_advance / m_size;
+    }
+    return it->second;
+}
+
 void CairoPen::showPlaced(double x, double baseline, QtAdvances& advances) {
     // Text that is no valid UTF-8 is drawn as Qt draws it, with replacement characters.
     if (!decodeUtf8(m_text, m_chars)) {
@@ -357,18 +377,35 @@ void CairoPen::showPlaced(double x, double baseline, QtAdvances& advances) {
         m_clusters = clusters;
         m_clusterCapacity = clusterCount;
     }
-    // One glyph a character: each goes where the Qt font puts it. Within a run of glyphs
-    // PDF places each at the advance of the one before, to a thousandth of the font size.
+    // One glyph a character: each goes where the Qt font puts it.
+    //
+    // Within a run of glyphs cairo writes, a reader places each glyph at the width of the one
+    // before as the file's font lists it, a whole thousandth of the font size cut short, while
+    // cairo counts the true advance and corrects only what it sees go past 3/1000: left alone,
+    // the text creeps left by up to half a point along a line. Each glyph is given to cairo
+    // that much further on, so that a reader finds it where Qt put it; cairo starts a run
+    // afresh on a new line, after a jump of more than 10 font sizes, and after a drawing.
+    //
     // Text in a fixed-pitch font stands in character columns that readers of the page's text
-    // compare word against word, line against line; there each word is given its own start,
-    // by lifting every other word a hair (a few thousandths of a point).
+    // compare word against word, line against line; there each word starts a run of its own,
+    // its place exact, by lifting every other word a hair (a few thousandths of a point).
     if (static_cast<size_t>(count) == m_chars.size()) {
         double at = x;
         for (int i = 0; i < count; ++i) {
             if (m_lift > 0 && m_chars[i] != ' ' && (i == 0 || m_chars[i - 1] == ' '))
                 m_lifted = !m_lifted;
-            glyphs[i].x = at;
-            glyphs[i].y = baseline + (m_lifted ? m_lift : 0);
+            const double y = baseline + (m_lifted ? m_lift : 0);
+            if (m_textEnded || std::fabs(y - m_runY) > 0.001 * m_size ||
+                std::fabs(at + m_creep - m_runNext) > 10 * m_size) {
+                m_textEnded = false;
+                m_runY = y;
+                m_creep = 0;
+            }
+            glyphs[i].x = at + m_creep;
+            glyphs[i].y = y;
+            const double em = advanceEm(font, glyphs[i].index);
+            m_creep += (em - std::floor(em * 1000 + 1e-6) / 1000) * m_size;
+            m_runNext = glyphs[i].x + em * m_size;
             at += advances.advance(m_chars[i]);
             if (i + 1 < count) at += advances.kern(m_chars[i], m_chars[i + 1]);
         }
@@ -387,6 +424,7 @@ void CairoPen::showPlaced(double x, double baseline, QtAdvances& advances) {
 void CairoPen::fillRect(double x, double y, double w, double h, Rgb color) {
     source(color);
     flush();
+    m_textEnded = true;
     cairo_rectangle(m_cr, x, y, w, h);
     cairo_fill(m_cr);
 }

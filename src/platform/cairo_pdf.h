@@ -107,6 +107,7 @@ public:
 private:
     void source(Rgb color);
     void showPlaced(double x, double baseline, QtAdvances& advances);
+    double advanceEm(cairo_scaled_font_t* font, unsigned long glyph);
     void flushText();
     void strokePath();
     void fillDiscs();
@@ -133,6 +134,12 @@ private:
     std::vector<cairo_text_cluster_t> m_runClusters;
     double m_lift = 0;  // of every other word, user units
     bool m_lifted = false;
+    // The run of glyphs cairo is writing: its baseline, where its next glyph would go, and
+    // how far a reader's places have fallen behind the true advances.
+    double m_size = 0;
+    bool m_textEnded = true;
+    double m_runY = 0, m_runNext = 0, m_creep = 0;
+    std::unordered_map<unsigned long, double> m_advanceEm;
 };
 
 // A printer page that prints the documents of one job as pages of one PDF file.
