@@ -18,7 +18,7 @@ namespace terrion {
 namespace {
 
 constexpr double kTurn = 2 * 3.14159265358979323846;
-constexpr size_t kWriteChunk = 1 << 20;
+constexpr size_t kWriteChunk = 256 << 10;
 constexpr double kPointsPerTwip = 1.0 / 20;
 constexpr int kMaxPathParts = 4096;
 // Above the 1/1000 of the font size within which a PDF writer keeps glyphs in one run.
@@ -102,6 +102,12 @@ bool CairoPdfFile::flushBuffer() {
     }
     m_buffer.clear();
     return !m_error;
+}
+
+std::string CairoPdfFile::failure(const std::string& name) const {
+    const std::string reason = m_error ? std::strerror(m_error)
+                                       : cairo_status_to_string(cairo_status(m_cr));
+    return writeFailure(name, reason, m_error ? m_error : EIO).message;
 }
 
 void CairoPdfFile::setTitle(const std::string& title, const std::string& creator) {
@@ -483,10 +489,7 @@ double CairoPdfPage::textWidth(std::string_view text) const {
 
 bool CairoPdfPage::healthy() {
     if (m_file && cairo_status(m_file.context()) == CAIRO_STATUS_SUCCESS) return true;
-    m_error = m_file ? writeFailure(m_name, cairo_status_to_string(cairo_status(m_file.context())),
-                                    EIO)
-                           .message
-                     : m_file.status().message;
+    m_error = m_file ? m_file.failure(m_name) : m_file.status().message;
     return false;
 }
 

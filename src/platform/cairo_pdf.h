@@ -41,6 +41,8 @@ public:
     const FileResult& status() const { return m_status; }
 
     cairo_t* context() const { return m_cr; }
+    // "Cannot write NAME: reason" once drawing or writing has failed.
+    std::string failure(const std::string& name) const;
     void setTitle(const std::string& title, const std::string& creator);
 
     // Finishes the document, syncs the file and renames it over the target; "Cannot write

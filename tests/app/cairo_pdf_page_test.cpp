@@ -26,6 +26,8 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace terrion {
@@ -257,6 +259,33 @@ TEST_F(CairoPdfPageTest, TargetReplacedOnlyWhenFinished) {
     EXPECT_FALSE(nowhere);
     EXPECT_NE(nowhere.fileStatus().message.find("Cannot write"), std::string::npos);
     EXPECT_FALSE(nowhere.beginDocument());
+}
+
+// A write that fails while the pages are still being made (the file size limit) stops the
+// printout with the reason; the old file stays and no temporary file is left.
+TEST_F(CairoPdfPageTest, WriteFailingPartWayStopsThePrintout) {
+    std::ofstream(dir / "lot.map", std::ios::binary) << lotFile(15000);
+    const fs::path out = dir / "out.pdf";
+    std::ofstream(out) << "the old file";
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 64 << 10;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    PrintOutcome outcome;
+    std::string finishError;
+    {
+        CairoPdfPage page(out.string(), layout, out.string());
+        outcome = print(page, true);
+        if (outcome.ok && !page.finish()) finishError = page.errorText();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.error, "Cannot write " + out.string() + ": File too large") << finishError;
+    EXPECT_EQ(slurp(out), "the old file");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
 }
 
 } // namespace
