@@ -97,8 +97,11 @@ bool CairoPdfFile::flushBuffer() {
     while (done < m_buffer.size() && !m_error) {
         const ssize_t n = ::write(m_fd, m_buffer.data() + done, m_buffer.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) m_error = errno;
-        else done += static_cast<size_t>(n);
+        if (n < 0) {
+            m_error = errno;
+        } else {
+            done += static_cast<size_t>(n);
+        }
     }
     m_buffer.clear();
     return !m_error;
@@ -112,7 +115,8 @@ std::string CairoPdfFile::failure(const std::string& name) const {
 
 void CairoPdfFile::setTitle(const std::string& title, const std::string& creator) {
     if (!m_surface) return;
-    if (!title.empty()) cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+    if (!title.empty())
+        cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
     if (!creator.empty())
         cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_CREATOR, creator.c_str());
 }
