@@ -1,8 +1,11 @@
 // Timings of the desktop program on the offscreen platform:
 //  - from process start to the first drawn map of a lot (the program started as a child
 //    process, with the first sample lot, until its map has been painted);
-//  - typing one key and Draw Map on a lot of 1,000 and of 100,000 courses.
+//  - typing one key and Draw Map on a lot of 1,000 and of 100,000 courses, and the same with
+//    every line drawn (none left out for repeating a line already drawn), as the baseline
+//    of the ratio; the check: both ways leave the very same picture.
 // Each figure is the median of several runs, in milliseconds, beside its goal.
+// --draw N REPS runs only the key + Draw Map figure on N courses, for a profiler.
 
 #include "io/settings.h"
 #include "platform/scripted_dialogs.h"
@@ -19,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 using namespace terrion;
@@ -75,11 +79,13 @@ void fillLot(Plotter& w, int n) {
     w.LoadEntry();
 }
 
-double keyThenDraw(int n, int reps) {
+// The median time of a key and Draw Map; `picture` gets the last map drawn.
+double keyThenDraw(int n, int reps, bool dropRepeats = true, QImage* picture = nullptr) {
     Settings settings;
     ScriptedDialogs dialogs;
     Plotter w(settings, dialogs);
     w.show();
+    w.Minmap->surface().setDropRepeatedLines(dropRepeats);
     fillLot(w, n);
     std::vector<double> runs;
     for (int i = 0; i < reps; ++i) {
@@ -93,6 +99,7 @@ double keyThenDraw(int n, int reps) {
         w.Minmap->repaint();
         runs.push_back(double(t.nsecsElapsed()) / 1e6);
     }
+    if (picture) *picture = w.Minmap->image().copy();
     if (!dialogs.shown().empty()) return -1;
     return median(runs);
 }
@@ -106,13 +113,27 @@ int main(int argc, char** argv) {
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc > 3 && QByteArray(argv[1]) == "--draw") {
+        const double ms = keyThenDraw(std::atoi(argv[2]), std::atoi(argv[3]));
+        std::printf("key + Draw Map, %s courses: %.2f ms\n", argv[2], ms);
+        return ms >= 0 ? 0 : 1;
+    }
     const double start = startToFirstMap(QCoreApplication::applicationFilePath());
-    const double small = keyThenDraw(1000, 21);
-    const double large = keyThenDraw(100000, 7);
-    std::printf("%-44s %10s %10s\n", "figure", "median ms", "goal ms");
+    QImage pictures[4];
+    const double small = keyThenDraw(1000, 21, true, &pictures[0]);
+    const double smallAll = keyThenDraw(1000, 21, false, &pictures[1]);
+    const double large = keyThenDraw(100000, 7, true, &pictures[2]);
+    const double largeAll = keyThenDraw(100000, 7, false, &pictures[3]);
+    const bool same = pictures[0] == pictures[1] && pictures[2] == pictures[3];
+    std::printf("%-44s %10s %10s %8s\n", "figure", "median ms", "goal ms", "ratio");
     std::printf("%-44s %10.1f %10.1f\n", "process start to first drawn map", start, 500.0);
-    std::printf("%-44s %10.2f %10.1f\n", "key + Draw Map, 1,000 courses", small, 16.0);
-    std::printf("%-44s %10.1f %10.1f\n", "key + Draw Map, 100,000 courses", large, 200.0);
-    const bool ok = start >= 0 && small >= 0 && large >= 0;
-    return ok ? 0 : 1;
+    std::printf("%-44s %10.2f %10.1f %8.2f\n", "key + Draw Map, 1,000 courses", small, 2.0,
+                small / smallAll);
+    std::printf("%-44s %10.2f\n", "  every line drawn", smallAll);
+    std::printf("%-44s %10.1f %10.1f %8.2f\n", "key + Draw Map, 100,000 courses", large, 30.0,
+                large / largeAll);
+    std::printf("%-44s %10.1f\n", "  every line drawn", largeAll);
+    std::printf("same picture both ways: %s\n", same ? "yes" : "NO");
+    const bool ok = start >= 0 && small >= 0 && large >= 0 && smallAll >= 0 && largeAll >= 0;
+    return ok && same ? 0 : 1;
 }
