@@ -85,6 +85,8 @@ double keyThenDraw(int n, int reps, bool dropRepeats = true, QImage* picture = n
     ScriptedDialogs dialogs;
     Plotter w(settings, dialogs);
     w.show();
+    // Painted as on a screen: a window not yet exposed paints nothing.
+    if (!QTest::qWaitForWindowExposed(&w)) return -1;
     w.Minmap->surface().setDropRepeatedLines(dropRepeats);
     fillLot(w, n);
     std::vector<double> runs;
