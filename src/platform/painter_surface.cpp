@@ -90,7 +90,7 @@ bool PainterSurface::repeatsPaintNothing() const {
 }
 
 namespace {
-using LineKey = std::array<int, 4>;
+using LineKey = PainterSurface::LineKey;
 constexpr int kEmpty = -1;  // kept ends lie on the image: never negative
 
 size_t hashKey(const LineKey& k) {
@@ -110,24 +110,39 @@ void PainterSurface::dropRepeats() {
     const QImage& image = *static_cast<const QImage*>(m_painter.device());
     const double maxX = image.width() - 1, maxY = image.height() - 1;
     const QTransform& toDevice = m_painter.deviceTransform();
+    const bool identity = toDevice.type() == QTransform::TxNone;
+    // The fixed-point ends of each line that can be compared, kEmpty for the others.
+    m_keys.resize(static_cast<size_t>(m_run.size()));
+    size_t candidates = 0;
+    for (qsizetype n = 0; n < m_run.size(); ++n) {
+        const QLineF& l = m_run[n];
+        const QPointF a = identity ? l.p1() : toDevice.map(l.p1());
+        const QPointF b = identity ? l.p2() : toDevice.map(l.p2());
+        LineKey& k = m_keys[static_cast<size_t>(n)];
+        k[0] = kEmpty;
+        if (std::abs(a.x() - b.x()) < 1 && std::abs(a.y() - b.y()) < 1) continue;
+        if (!(a.x() >= 0 && a.x() <= maxX && a.y() >= 0 && a.y() <= maxY && b.x() >= 0 &&
+              b.x() <= maxX && b.y() >= 0 && b.y() <= maxY))
+            continue;
+        k = {static_cast<int>(a.x() * 64.), static_cast<int>(a.y() * 64.),
+             static_cast<int>(b.x() * 64.), static_cast<int>(b.y() * 64.)};
+        ++candidates;
+    }
+    if (candidates < 2) return;
     size_t size = 64;
-    while (size < 2 * static_cast<size_t>(m_run.size())) size *= 2;
+    while (size < 2 * candidates) size *= 2;
     m_seen.assign(size, LineKey{kEmpty, 0, 0, 0});
     const size_t mask = size - 1;
     qsizetype kept = 0;
-    for (const QLineF& l : std::as_const(m_run)) {
-        const QPointF a = toDevice.map(l.p1()), b = toDevice.map(l.p2());
-        const bool inside = a.x() >= 0 && a.x() <= maxX && a.y() >= 0 && a.y() <= maxY &&
-                            b.x() >= 0 && b.x() <= maxX && b.y() >= 0 && b.y() <= maxY;
-        if (inside && (std::abs(a.x() - b.x()) >= 1 || std::abs(a.y() - b.y()) >= 1)) {
-            const LineKey k{static_cast<int>(a.x() * 64.), static_cast<int>(a.y() * 64.),
-                            static_cast<int>(b.x() * 64.), static_cast<int>(b.y() * 64.)};
+    for (qsizetype n = 0; n < m_run.size(); ++n) {
+        const LineKey& k = m_keys[static_cast<size_t>(n)];
+        if (k[0] != kEmpty) {
             size_t i = hashKey(k) & mask;
             while (m_seen[i][0] != kEmpty && m_seen[i] != k) i = (i + 1) & mask;
             if (m_seen[i][0] != kEmpty) continue;  // a repeat
             m_seen[i] = k;
         }
-        m_run[kept++] = l;
+        m_run[kept++] = m_run[n];
     }
     m_leftOut += static_cast<unsigned long long>(m_run.size() - kept);
     m_run.resize(kept);

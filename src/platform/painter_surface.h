@@ -43,6 +43,7 @@ public:
     void setDropRepeatedLines(bool on) { m_dropRepeats = on; }
     // How many lines were left out so.
     unsigned long long linesLeftOut() const { return m_leftOut; }
+    using LineKey = std::array<int, 4>;
 
 protected:
     void onClear() override;
@@ -67,7 +68,8 @@ private:
     QList<QLineF> m_run;  // lines not drawn yet, in device units
     bool repeatsPaintNothing() const;
     void dropRepeats();
-    std::vector<std::array<int, 4>> m_seen;  // hash table of kept line ends, 1/64 pixel
+    std::vector<LineKey> m_keys;  // each batched line's ends in 1/64 pixel, when compared
+    std::vector<LineKey> m_seen;  // hash table of the kept ones
     // The ascent of the painter's font on its device, measured again only when either changes.
     double ascent();
     QFont m_ascentFont;
