@@ -86,7 +86,8 @@ void fillLot(Plotter& w, int n, Lot lot) {
         const double q = north ? (east ? az : 360 - az) : (east ? 180 - az : az - 180);
         char text[64];
         std::snprintf(text, sizeof text, "%s\t%d\t%d\t\t%s\t%.2f", north ? "N" : "S", int(q),
-                      int((q - std::floor(q)) * 60), east ? "E" : "W", 50 + 0.37 * std::sin(i * 1.7));
+                      int((q - std::floor(q)) * 60), east ? "E" : "W",
+                      50 + 0.37 * std::sin(i * 1.7));
         rows.push_back(RowFromText(text));
     }
     rows.emplace_back();

@@ -120,9 +120,12 @@ Plain drawPlain(const CourseGrid& g, bool dropRepeats, double dpr) {
 
 TEST(PictureSurface, RepeatedPlainLinesLeftOutGiveTheSamePixels) {
     std::vector<std::pair<std::string, CourseGrid>> lots;
-    for (int n : {12, 400, 20000}) lots.emplace_back("circle " + std::to_string(n), circleLot(n));
-    for (int n : {8, 1000, 30000}) lots.emplace_back("square " + std::to_string(n), retracedSquare(n));
-    for (int n = 1; n <= kSampleLotCount; ++n) lots.emplace_back("sample " + std::to_string(n), sampleLot(n));
+    for (int n : {12, 400, 20000})
+        lots.emplace_back("circle " + std::to_string(n), circleLot(n));
+    for (int n : {8, 1000, 30000})
+        lots.emplace_back("square " + std::to_string(n), retracedSquare(n));
+    for (int n = 1; n <= kSampleLotCount; ++n)
+        lots.emplace_back("sample " + std::to_string(n), sampleLot(n));
     for (double dpr : {1.0, 2.0, 1.5}) {
         for (const auto& [name, g] : lots) {
             const Plain all = drawPlain(g, false, dpr), some = drawPlain(g, true, dpr);
