@@ -1,6 +1,6 @@
 #pragma once
-// The verbs that only write text, report and describe, in plain C++: the command line runs
-// them without loading the windowing libraries.
+// The verbs that need no fonts, report, describe and plot to SVG, in plain C++: the command
+// line runs them without loading the windowing libraries.
 
 #include "lot/lot_session.h"
 
@@ -25,12 +25,17 @@ int RunReport(LotSession& lot, const std::string& path);
 // The course descriptions, one line a row; the exit status.
 int RunDescribe(LotSession& lot, const std::string& path);
 
+// The map picture as an SVG document, written through the safe writer to `out` (in the file
+// system's encoding); the exit status.
+int RunSvgPlot(LotSession& lot, const std::string& path, const std::string& out);
+
 // The settings of a run: the settings file beside the program or in the user's folder (a
 // file that cannot be used is named on standard error), and the locale's unit.
 Settings LoadVerbSettings(const std::string& programDir);
 
-// True for `terrion report FILE` and `terrion describe FILE` with a file name that is valid
-// UTF-8 and no option: what RunPlainVerb does exactly as the whole program would.
+// True for `terrion report FILE`, `terrion describe FILE` and `terrion plot FILE -o OUT.svg`
+// (-o or --output before or after the file) with names that are valid UTF-8 and no other
+// option: what RunPlainVerb does exactly as the whole program would.
 bool IsPlainVerbInvocation(int argc, char** argv);
 
 // Runs such a verb and ends the process with its exit status, without freeing the lot.
