@@ -28,15 +28,10 @@ bool OpenVerbLot(LotSession& lot, DrawSurface& map, EngineSink& sink, const std:
 
 int RunReport(LotSession& lot, const std::string& path) {
     StderrSink sink;
-    NullSurface map(kMapWidthTwips, kMapHeightTwips);
+    CountingSurface map(kMapWidthTwips, kMapHeightTwips);
     if (!OpenVerbLot(lot, map, sink, path)) return 1;
-    const DrawTargets t{map};
-    const ReportOutcome outcomes[] = {
-        lot.state.UnitFactor == 1.0f ? AcresCommand(lot.state, lot.grid, t, sink)
-                                     : HectaresCommand(lot.state, lot.grid, t, sink),
-        PerimeterCommand(lot.state, lot.grid, t, sink),
-        GapCommand(lot.state, lot.grid, t, sink),
-    };
+    const auto outcomes =
+        ReportLines(lot.state, lot.grid, map, sink, lot.state.UnitFactor != 1.0f);
     std::string out;
     for (const auto& o : outcomes) out += o.text + "\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
