@@ -1,5 +1,6 @@
 #include "model/course_rows.h"
 
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -109,15 +110,34 @@ void CourseRows::push_back(const CourseRow& row) { m_slots.push_back(store(views
 
 void CourseRows::appendText(std::string_view text) {
     std::array<std::string_view, kCourseColumns> cells;
-    size_t p = 0;
+    size_t p = 0, total = 0;
     for (int col = 0; col < kCourseColumns; ++col) {
         size_t q = p;
         while (q != text.size() && text[q] != '\t') ++q;  // cells are short: a plain scan
         cells[col] = text.substr(p, q - p);
+        total += q - p;
         if (q == text.size()) break;
         p = q + 1;
     }
-    m_slots.push_back(store(cells));
+    const char* const b = m_text.data();
+    const bool inText = !text.empty() && text.data() >= b && text.data() < b + m_text.capacity();
+    if (total == 0 || total >= kLong || inText ||
+        m_text.size() + total > std::numeric_limits<uint32_t>::max()) {
+        m_slots.push_back(store(cells));
+        return;
+    }
+    // The common row: its cells copied in one go, as store() would.
+    Slot s;
+    s.start = static_cast<uint32_t>(m_text.size());
+    m_text.resize(m_text.size() + total);
+    char* out = m_text.data() + s.start;
+    size_t n = 0;
+    for (int c = 0; c < kCourseColumns; ++c) {
+        if (!cells[c].empty()) std::memcpy(out + n, cells[c].data(), cells[c].size());
+        n += cells[c].size();
+        s.end[c] = static_cast<uint16_t>(n);
+    }
+    m_slots.push_back(s);
 }
 
 void CourseRows::reserveFront() {
