@@ -42,6 +42,22 @@ std::string_view CourseRows::cell(size_t r, int c) const {
     return std::string_view(m_text).substr(s.start + from, s.end[c] - from);
 }
 
+std::array<std::string_view, kCourseColumns> CourseRows::cells(size_t r) const {
+    const Slot& s = slotAt(r);
+    std::array<std::string_view, kCourseColumns> v;
+    if (s.end[kCourseColumns - 1] == kLong) {
+        for (int c = 0; c < kCourseColumns; ++c) v[c] = m_long[s.start][c];
+        return v;
+    }
+    const char* const row = m_text.data() + s.start;
+    size_t from = 0;
+    for (int c = 0; c < kCourseColumns; ++c) {
+        v[c] = std::string_view(row + from, s.end[c] - from);
+        from = s.end[c];
+    }
+    return v;
+}
+
 CourseRow CourseRows::operator[](size_t r) const {
     CourseRow row;
     for (int c = 0; c < kCourseColumns; ++c) row[c] = cell(r, c);
