@@ -42,9 +42,7 @@ int RunDescribe(LotSession& lot, const std::string& path) {
     StderrSink sink;
     NullSurface map(kMapWidthTwips, kMapHeightTwips);
     if (!OpenVerbLot(lot, map, sink, path)) return 1;
-    const auto d = BuildDescriptions(lot.state, lot.grid);
-    std::string out;
-    for (size_t r = 1; r < d.size(); ++r) out += d[r] + "\n";
+    const std::string out = DescriptionLines(lot.state, lot.grid);
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
 }
