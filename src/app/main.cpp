@@ -1,6 +1,6 @@
 // terrion: the desktop program, or a command-line verb when the first argument names one.
-// report and describe run here in plain C++; everything else runs in the whole program,
-// loaded from beside this one (or from the library folder of an installed program).
+// report, describe and plot to SVG run here in plain C++; everything else runs in the whole
+// program, loaded from beside this one (or from the library folder of an installed program).
 
 #include "app/text_verbs.h"
 

@@ -1,5 +1,5 @@
-// The whole program, loaded by the terrion command for the desktop and the verbs that draw:
-// the windowing libraries come with it, so the text verbs start without them.
+// The whole program, loaded by the terrion command for the desktop and the verbs that need
+// fonts: the windowing libraries come with it, so the verbs that need none start without them.
 
 #include "app/cli.h"
 #include "app/desktop.h"
