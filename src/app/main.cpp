@@ -24,7 +24,7 @@ std::string programFolder() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (terrion::IsPlainVerbInvocation(argc, argv)) terrion::RunPlainVerb(argc, argv);
+    if (const auto run = terrion::ReadPlainInvocation(argc, argv)) terrion::RunPlainVerb(*run);
     const std::string dir = programFolder();
     std::string error;
     for (const std::string& path : {dir + "/" TERRION_PROGRAM_MODULE,

@@ -149,34 +149,38 @@ bool plainPlot(int argc, char** argv, std::string& file, std::string& out) {
 
 } // namespace
 
-bool IsPlainVerbInvocation(int argc, char** argv) {
-    if (argc < 3) return false;
+std::optional<PlainInvocation> ReadPlainInvocation(int argc, char** argv) {
+    if (argc < 3) return std::nullopt;
+    PlainInvocation run;
     if (std::strcmp(argv[1], "plot") == 0) {
-        std::string file, out;
-        return plainPlot(argc, argv, file, out);
+        run.verb = PlainInvocation::Verb::SvgPlot;
+        if (!plainPlot(argc, argv, run.lot, run.out)) return std::nullopt;
+        return run;
     }
-    if (argc != 3) return false;
-    if (std::strcmp(argv[1], "report") != 0 && std::strcmp(argv[1], "describe") != 0)
-        return false;
-    return plainName(argv[2]);
+    if (argc != 3 || !plainName(argv[2])) return std::nullopt;
+    if (std::strcmp(argv[1], "report") == 0) run.verb = PlainInvocation::Verb::Report;
+    else if (std::strcmp(argv[1], "describe") == 0) run.verb = PlainInvocation::Verb::Describe;
+    else return std::nullopt;
+    run.lot = argv[2];
+    return run;
 }
 
-void RunPlainVerb(int argc, char** argv) {
+void RunPlainVerb(const PlainInvocation& run) {
     std::setlocale(LC_ALL, "");  // as the whole program's start does
     const Settings settings = LoadVerbSettings(programDir());
-    std::string path = argc == 3 ? argv[2] : "", out;
-    const bool plot = std::strcmp(argv[1], "plot") == 0;
-    if (plot) plainPlot(argc, argv, path, out);
-    const bool report = std::strcmp(argv[1], "report") == 0;
+    using Verb = PlainInvocation::Verb;
     int code = 1;
     try {
         LotSession* lot = new LotSession(settings);  // given back with the process
-        code = plot     ? RunSvgPlot(*lot, path, out)
-               : report ? RunReport(*lot, path)
-                        : RunDescribe(*lot, path);
+        code = run.verb == Verb::SvgPlot ? RunSvgPlot(*lot, run.lot, run.out)
+               : run.verb == Verb::Report ? RunReport(*lot, run.lot)
+                                          : RunDescribe(*lot, run.lot);
     } catch (const std::bad_alloc&) {
         // Nothing was written: every output is made whole in memory first.
-        std::fprintf(stderr, "terrion: not enough memory to %s %s\n", argv[1], path.c_str());
+        const char* verb = run.verb == Verb::SvgPlot ? "plot"
+                           : run.verb == Verb::Report ? "report"
+                                                      : "describe";
+        std::fprintf(stderr, "terrion: not enough memory to %s %s\n", verb, run.lot.c_str());
         code = 1;
     }
     std::fflush(stdout);

@@ -4,6 +4,7 @@
 
 #include "lot/lot_session.h"
 
+#include <optional>
 #include <string>
 
 namespace terrion {
@@ -33,12 +34,21 @@ int RunSvgPlot(LotSession& lot, const std::string& path, const std::string& out)
 // file that cannot be used is named on standard error), and the locale's unit.
 Settings LoadVerbSettings(const std::string& programDir);
 
-// True for `terrion report FILE`, `terrion describe FILE` and `terrion plot FILE -o OUT.svg`
-// (-o or --output before or after the file) with names that are valid UTF-8 and no other
-// option: what RunPlainVerb does exactly as the whole program would.
-bool IsPlainVerbInvocation(int argc, char** argv);
+// A run of a verb that needs no fonts: `terrion report FILE`, `terrion describe FILE` or
+// `terrion plot FILE -o OUT.svg` (-o or --output before or after the file), with names that
+// are valid UTF-8 and no other option, which RunPlainVerb runs exactly as the whole program
+// would. The names are as given (the file system's encoding).
+struct PlainInvocation {
+    enum class Verb { Report, Describe, SvgPlot };
+    Verb verb = Verb::Report;
+    std::string lot;
+    std::string out;  // SvgPlot
+};
 
-// Runs such a verb and ends the process with its exit status, without freeing the lot.
-[[noreturn]] void RunPlainVerb(int argc, char** argv);
+// The plain run the arguments ask for, if they ask for one.
+std::optional<PlainInvocation> ReadPlainInvocation(int argc, char** argv);
+
+// Runs it and ends the process with its exit status, without freeing the lot.
+[[noreturn]] void RunPlainVerb(const PlainInvocation& run);
 
 } // namespace terrion
