@@ -14,7 +14,6 @@
 #include "platform/pdf_document.h"
 #include "platform/picture_surface.h"
 #include "platform/printer_page.h"
-#include "platform/svg_surface.h"
 #include "print/print_data.h"
 #include "print/print_map.h"
 
@@ -100,11 +99,7 @@ int cannotRender(const QString& out, const char* what) {
 int runPlot(LotSession& lot, const std::string& path, const QString& out) {
     StderrSink sink;
     const QString ext = QFileInfo(out).suffix().toLower();
-    if (ext == "svg") {
-        SvgSurface map(kMapWidthTwips, kMapHeightTwips);
-        if (!openLot(lot, map, sink, path)) return 1;
-        return writeOutput(out, map.document()) ? 0 : 1;
-    }
+    if (ext == "svg") return RunSvgPlot(lot, path, QFile::encodeName(out).toStdString());
     if (ext == "png") {
         PictureSurface map(kMapWidthTwips, kMapHeightTwips, Qt::white);
         if (!openLot(lot, map, sink, path)) return 1;

@@ -1,7 +1,7 @@
 // terrion: the desktop program, or a command-line verb when the first argument names one.
-// report and describe run here in plain C++; plot and print in the drawing verbs' module,
-// everything else in the whole program, each loaded from beside this one (or from the
-// library folder of an installed program).
+// report, describe and plot to SVG run here in plain C++; plot and print otherwise in the
+// drawing verbs' module, everything else in the whole program, each loaded from beside this
+// one (or from the library folder of an installed program).
 
 #include "app/text_verbs.h"
 
@@ -26,7 +26,7 @@ std::string programFolder() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (terrion::IsPlainVerbInvocation(argc, argv)) terrion::RunPlainVerb(argc, argv);
+    if (const auto run = terrion::ReadPlainInvocation(argc, argv)) terrion::RunPlainVerb(*run);
     const bool draws =
         argc >= 2 && (std::strcmp(argv[1], "plot") == 0 || std::strcmp(argv[1], "print") == 0);
     const std::string name = draws ? "terrion-draw.so" : "terrion-program.so";
