@@ -23,9 +23,6 @@ struct ExportResult {
     explicit operator bool() const { return ok; }
 };
 
-// Whether the lots can be placed as `request` asks; else `error` says why.
-bool CheckPlacement(const PlacementRequest& request, std::string& error);
-
 // Writes `drawing` (local coordinates, lot units) to `path`, placed by `request`. The file is
 // complete when this returns ok; on failure the file that was there is left as it was.
 ExportResult WriteExport(const ExportDrawing& drawing, const std::string& path,

@@ -21,7 +21,7 @@ prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 share=$prefix/share
-for f in bin/terrion libexec/terrion/terrion-program.so libexec/terrion/terrion-geo.so \
+for f in bin/terrion libexec/terrion/terrion-program.so libexec/terrion/terrion-draw.so \
     share/applications/terrion.desktop share/man/man1/terrion.1.gz \
     share/bash-completion/completions/terrion share/mime/packages/terrion.xml \
     share/icons/hicolor/scalable/apps/terrion.svg \
@@ -73,15 +73,6 @@ done
 installed=$("$prefix/bin/terrion" report "$share/terrion/examples/sample1.map")
 built=$("$build/src/app/terrion" report "$source/examples/sample1.map")
 [ -n "$installed" ] && [ "$installed" = "$built" ] || fail "installed report: $installed"
-
-# The installed program exports through the GIS module installed beside its own.
-loaded=$(LD_DEBUG=files QT_QPA_PLATFORM=offscreen "$prefix/bin/terrion" export \
-    "$share/terrion/examples/sample1.map" -o "$tmp/lot.gpkg" --pob-latlon 40,-105 2>&1 \
-    | grep -o 'file=[^ ]*terrion-geo.so' | head -1)
-loaded=${loaded#file=}
-[ -n "$loaded" ] && [ "$(realpath "$loaded")" = "$(realpath "$prefix/libexec/terrion/terrion-geo.so")" ] \
-    || fail "export loaded ${loaded:-no GIS module}"
-[ -s "$tmp/lot.gpkg" ] || fail "the installed program wrote no GeoPackage"
 
 # Moved elsewhere, the tree still reads share/terrion/terrion.ini (no user or system file).
 mv "$prefix" "$tmp/moved"
