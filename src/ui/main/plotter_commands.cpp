@@ -34,12 +34,15 @@ void Plotter::DrawMapCommand() {
     int T = Thegrid->topGridRow();
     if (CommitEntry() == "error") return;
     if (!IsBlank(m_grid.row(m_grid.rowCount() - 2))) {
+        // The new current row is scrolled to and the old top row put back at once.
+        Thegrid->holdScrolling();
         m_grid.appendRow();
         if (m_grid.rowCount() > 10) ++T;
         ++R;
         setCurrentRow(R);
         LoadEntry();
         Thegrid->setTopGridRow(T);
+        Thegrid->releaseScrolling();
     }
     setCurrentRow(R);
     m_state.LastClickedRow = R;
