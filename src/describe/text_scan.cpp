@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 
 namespace terrion::describe {
 
@@ -86,7 +87,10 @@ public:
     }
     // The same, for offsets asked in increasing order.
     uint32_t next(size_t at) {
-        while (m_cursor + 1 < m_marks.size() && m_marks[m_cursor + 1].first <= at) ++m_cursor;
+        if (at >= m_nextAt) {
+            while (m_cursor + 1 < m_marks.size() && m_marks[m_cursor + 1].first <= at) ++m_cursor;
+            m_nextAt = m_cursor + 1 < m_marks.size() ? m_marks[m_cursor + 1].first : SIZE_MAX;
+        }
         if (m_marks.empty() || m_marks[m_cursor].first > at) return static_cast<uint32_t>(at);
         return m_marks[m_cursor].second + static_cast<uint32_t>(at - m_marks[m_cursor].first);
     }
@@ -94,6 +98,7 @@ public:
 private:
     std::vector<std::pair<uint32_t, uint32_t>> m_marks;
     size_t m_cursor = 0;
+    size_t m_nextAt = 0;  // where the cursor's stretch ends
 };
 
 class Cleaner {
@@ -225,10 +230,13 @@ bool exactNumber(std::string_view s, double& value) {
 // Quotes a piece of cleaned text for a note.
 std::string quoted(std::string_view s) { return "\xE2\x80\x9C" + std::string(s) + "\xE2\x80\x9D"; }
 
+// Needs kPadding bytes after the cleaned text, which words are read through in one step.
+constexpr size_t kPadding = 16;
+
 class Cutter {
 public:
-    Cutter(ScannedText& out, std::string_view text, SourceMap& map)
-        : m_out(out), m_c(out.clean), m_cv(out.clean), m_text(text), m_map(map) {
+    Cutter(ScannedText& out, size_t cleanSize, std::string_view text, SourceMap& map)
+        : m_out(out), m_c(out.clean.data(), cleanSize), m_text(text), m_map(map) {
         m_out.tokens.reserve(m_c.size() / 3 + 8);
     }
 
@@ -312,6 +320,22 @@ private:
     }
 
     void numberToken(size_t from, size_t to, bool space) {
+        Token t;
+        t.kind = TokenKind::Number;
+        // Plain figures, the usual case: digits and at most one point, no comma, no slip.
+        if (const std::string_view run = m_c.substr(from, to - from); run.size() <= 15) {
+            int decimals = -1;
+            bool plain = true;
+            for (char c : run) {
+                if (c == '.') decimals = 0;
+                else if (!isDigit(c)) plain = false;
+                else if (decimals >= 0) ++decimals;
+            }
+            if (plain && exactNumber(run, t.number)) {
+                t.decimals = static_cast<int16_t>(decimals < 0 ? 0 : decimals);
+                return place(t, from, to, space);
+            }
+        }
         std::string digits;
         bool repaired = false;
         int decimals = -1;
@@ -324,8 +348,6 @@ private:
             else if (decimals >= 0) ++decimals;
             digits += c;
         }
-        Token t;
-        t.kind = TokenKind::Number;
         t.decimals = static_cast<int16_t>(decimals < 0 ? 0 : std::min(decimals, 300));
         if (!exactNumber(digits, t.number))
             std::from_chars(digits.data(), digits.data() + digits.size(), t.number);
@@ -363,7 +385,7 @@ private:
 
     void cutRun(size_t from, size_t to, bool space, uint8_t seen) {
         const bool digit = seen & kDigit, letter = seen & kLetter;
-        if (!digit) return wordToken(from, to, space, LookUpWord(m_cv.substr(from, to - from)));
+        if (!digit) return wordToken(from, to, space, LookUpWordPadded(m_c.data() + from, to - from));
         if (letter && slipWord(from, to, space)) return;
         // Stretches of digits, with O, l and I among them, are numbers; the rest are words.
         // A digit-like letter that ends a stretch and goes on into a word is a letter
@@ -373,7 +395,7 @@ private:
         auto flushWord = [&](size_t end) {
             if (end > wordStart) {
                 wordToken(wordStart, end, first && space,
-                          LookUpWord(m_cv.substr(wordStart, end - wordStart)));
+                          LookUpWordPadded(m_c.data() + wordStart, end - wordStart));
                 first = false;
             }
         };
@@ -412,8 +434,7 @@ private:
     }
 
     ScannedText& m_out;
-    const std::string& m_c;
-    std::string_view m_cv;  // the same, for taking words out of it without copies
+    std::string_view m_c;  // the cleaned text, kPadding readable bytes after its end
     std::string_view m_text;
     SourceMap& m_map;
 };
@@ -440,8 +461,11 @@ ScannedText ScanText(std::string_view text) {
             if (!isBlank(c)) word += c;
         out.repairs.push_back({from, "joined " + quoted(word) + " broken at a line end"});
     }
-    Cutter cutter(out, text, cleaner.map());
+    const size_t cleanSize = out.clean.size();
+    out.clean.append(kPadding, '\0');
+    Cutter cutter(out, cleanSize, text, cleaner.map());
     cutter.run();
+    out.clean.resize(cleanSize);
     std::stable_sort(out.repairs.begin(), out.repairs.end(),
                      [](const Repair& a, const Repair& b) { return a.start < b.start; });
     return std::move(out);

@@ -1,5 +1,6 @@
 #include "describe/words.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -166,20 +167,17 @@ WordInfo find(const Key& k) {
 
 WordInfo find(std::string_view lower) { return find(keyOf(lower.data(), lower.size())); }
 
-} // namespace
-
-WordInfo LookUpWord(std::string_view text) {
-    // The longest word known has 13 letters; the key is the word lower-cased, zero padded.
-    if (text.empty() || text.size() > 14) return {};
-    Key key = keyOf(text.data(), text.size());
-    key.a = lowered(key.a);
-    key.b = lowered(key.b);
+// The rest of a lookup, for a key of the word lower-cased: "fortyfive" and the like.
+WordInfo lookUpKey(const Key& key, size_t n) {
     WordInfo w = find(key);
-    if (w.word != Word::Other || text.size() < 7) return w;
+    if (w.word != Word::Other || n < 7) return w;
     unsigned char buf[16];
     std::memcpy(buf, &key.a, 8);
     std::memcpy(buf + 8, &key.b, 8);
-    const std::string_view lower(reinterpret_cast<const char*>(buf), text.size());
+    // Tens words begin with one of these letters.
+    const char first = char(buf[0]);
+    if (first != 't' && first != 'f' && first != 's' && first != 'e' && first != 'n') return w;
+    const std::string_view lower(reinterpret_cast<const char*>(buf), n);
     // "fortyfive": a tens word and a unit word run together (a line-end hyphen removed).
     for (size_t cut = 4; cut + 3 <= lower.size() && cut <= 7; ++cut) {
         const WordInfo tens = find(lower.substr(0, cut));
@@ -189,6 +187,37 @@ WordInfo LookUpWord(std::string_view text) {
             return {Word::NumberUnit, tens.value + unit.value};
     }
     return {};
+}
+
+} // namespace
+
+WordInfo LookUpWord(std::string_view text) {
+    // The longest word known has 13 letters; the key is the word lower-cased, zero padded.
+    if (text.empty() || text.size() > 14) return {};
+    Key key = keyOf(text.data(), text.size());
+    key.a = lowered(key.a);
+    key.b = lowered(key.b);
+    return lookUpKey(key, text.size());
+}
+
+WordInfo LookUpWordPadded(const char* p, size_t n) {
+    if (n == 0 || n > 14) return {};
+    Key key;
+    std::memcpy(&key.a, p, 8);
+    std::memcpy(&key.b, p + 8, 8);
+    // Bytes past the word are cleared: the first letter is the low byte.
+    static_assert(std::endian::native == std::endian::little);
+    if (n < 8) {
+        key.a &= (uint64_t(1) << (8 * n)) - 1;
+        key.b = 0;
+    } else if (n == 8) {
+        key.b = 0;
+    } else {
+        key.b &= (uint64_t(1) << (8 * (n - 8))) - 1;
+    }
+    key.a = lowered(key.a);
+    key.b = lowered(key.b);
+    return lookUpKey(key, n);
 }
 
 } // namespace terrion::describe
