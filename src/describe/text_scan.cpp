@@ -87,18 +87,29 @@ public:
     }
     // The same, for offsets asked in increasing order.
     uint32_t next(size_t at) {
-        if (at >= m_nextAt) {
-            while (m_cursor + 1 < m_marks.size() && m_marks[m_cursor + 1].first <= at) ++m_cursor;
-            m_nextAt = m_cursor + 1 < m_marks.size() ? m_marks[m_cursor + 1].first : SIZE_MAX;
-        }
-        if (m_marks.empty() || m_marks[m_cursor].first > at) return static_cast<uint32_t>(at);
-        return m_marks[m_cursor].second + static_cast<uint32_t>(at - m_marks[m_cursor].first);
+        if (at < m_from || at >= m_to) stretch(at);
+        return static_cast<uint32_t>(at) + m_shift;
     }
 
 private:
+    // Moves to the stretch that holds `at`: [m_from, m_to) shifted by m_shift.
+    void stretch(size_t at) {
+        while (m_cursor + 1 < m_marks.size() && m_marks[m_cursor + 1].first <= at) ++m_cursor;
+        if (m_marks.empty() || m_marks[m_cursor].first > at) {
+            m_from = 0;
+            m_to = m_marks.empty() ? SIZE_MAX : m_marks[m_cursor].first;
+            m_shift = 0;
+            return;
+        }
+        m_from = m_marks[m_cursor].first;
+        m_to = m_cursor + 1 < m_marks.size() ? m_marks[m_cursor + 1].first : SIZE_MAX;
+        m_shift = m_marks[m_cursor].second - m_marks[m_cursor].first;
+    }
+
     std::vector<std::pair<uint32_t, uint32_t>> m_marks;
     size_t m_cursor = 0;
-    size_t m_nextAt = 0;  // where the cursor's stretch ends
+    size_t m_from = 1, m_to = 0;  // no stretch yet
+    uint32_t m_shift = 0;
 };
 
 class Cleaner {
@@ -279,13 +290,12 @@ private:
     size_t runEnd(size_t i, uint8_t& seen) const {
         size_t j = i;
         bool point = false;
-        while (j < m_c.size()) {
+        const char* p = m_c.data();
+        while (true) {
+            // The padding after the text is no letter or digit, so it ends the run.
+            for (uint8_t k; (k = classOf(p[j])) & (kLetter | kDigit); ++j) seen |= k;
+            if (j >= m_c.size()) break;
             const char c = m_c[j];
-            if (const uint8_t k = classOf(c); k & (kLetter | kDigit)) {
-                seen |= k;
-                ++j;
-                continue;
-            }
             if (c == '.' && !point && j > i && isDigit(m_c[j - 1]) && numeric(j + 1)) {
                 point = true;
                 ++j;
@@ -322,16 +332,28 @@ private:
     void numberToken(size_t from, size_t to, bool space) {
         Token t;
         t.kind = TokenKind::Number;
-        // Plain figures, the usual case: digits and at most one point, no comma, no slip.
-        if (const std::string_view run = m_c.substr(from, to - from); run.size() <= 15) {
-            int decimals = -1;
-            bool plain = true;
-            for (char c : run) {
-                if (c == '.') decimals = 0;
-                else if (!isDigit(c)) plain = false;
-                else if (decimals >= 0) ++decimals;
+        // Plain figures, the usual case: up to 15 digits with at most one point between
+        // them, no comma, no slip; read as exactNumber reads them.
+        if (to - from <= 16) {
+            uint64_t m = 0;
+            int decimals = -1, digits = 0;
+            size_t k = from;
+            for (; k < to; ++k) {
+                const char c = m_c[k];
+                if (isDigit(c)) {
+                    m = m * 10 + uint64_t(c - '0');
+                    ++digits;
+                    if (decimals >= 0) ++decimals;
+                } else if (c == '.' && decimals < 0 && digits > 0) {
+                    decimals = 0;
+                } else {
+                    break;
+                }
             }
-            if (plain && exactNumber(run, t.number)) {
+            if (k == to && digits > 0 && digits <= 15 && decimals != 0) {
+                static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+                t.number = decimals > 0 ? double(m) / kTens[decimals] : double(m);
                 t.decimals = static_cast<int16_t>(decimals < 0 ? 0 : decimals);
                 return place(t, from, to, space);
             }

@@ -1,5 +1,6 @@
 #include "describe/words.h"
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -112,7 +113,7 @@ constexpr size_t kSlots = 1024;
 
 struct Key {
     uint64_t a = 0, b = 0;
-    bool operator==(const Key& o) const { return a == o.a && b == o.b; }
+    constexpr bool operator==(const Key& o) const { return a == o.a && b == o.b; }
 };
 
 // The letters (at most 16) in two machine words, zero padded; no key is all zero.
@@ -135,33 +136,39 @@ uint64_t lowered(uint64_t x) {
     return x | (upper >> 2);
 }
 
-size_t slotOf(const Key& k) {
+constexpr size_t slotOf(const Key& k) {
     return size_t(((k.a * 0x9E3779B97F4A7C15ull) ^ (k.b * 0xC2B2AE3D27D4EB4Full)) >> 54) & (kSlots - 1);
 }
 
-struct Table {
-    Key keys[kSlots];
-    WordInfo values[kSlots];
-    Table() {
-        for (const Entry& e : kEntries) {
-            const Key k = keyOf(e.text, std::char_traits<char>::length(e.text));
-            size_t i = slotOf(k);
-            while (keys[i].a != 0) i = (i + 1) & (kSlots - 1);
-            keys[i] = k;
-            values[i] = {e.word, e.value};
-        }
-    }
-};
-
-const Table& table() {
-    static const Table t;
-    return t;
+// The key of a table word, as keyOf gives it on a little-endian machine.
+constexpr Key constKey(const char* s) {
+    Key k;
+    for (size_t i = 0; s[i] && i < 16; ++i)
+        (i < 8 ? k.a : k.b) |= uint64_t(static_cast<unsigned char>(s[i])) << (8 * (i % 8));
+    return k;
 }
 
+struct Slot {
+    Key key;
+    WordInfo value;
+};
+
+// Built while compiling: looking a word up needs no first-use check.
+constexpr std::array<Slot, kSlots> kTable = [] {
+    std::array<Slot, kSlots> t{};
+    for (const Entry& e : kEntries) {
+        const Key k = constKey(e.text);
+        size_t i = slotOf(k);
+        while (t[i].key.a != 0) i = (i + 1) & (kSlots - 1);
+        t[i] = {k, {e.word, e.value}};
+    }
+    return t;
+}();
+
 WordInfo find(const Key& k) {
-    const Table& t = table();
-    for (size_t i = slotOf(k); t.keys[i].a != 0; i = (i + 1) & (kSlots - 1))
-        if (t.keys[i] == k) return t.values[i];
+    static_assert(std::endian::native == std::endian::little);
+    for (size_t i = slotOf(k); kTable[i].key.a != 0; i = (i + 1) & (kSlots - 1))
+        if (kTable[i].key == k) return kTable[i].value;
     return {};
 }
 
