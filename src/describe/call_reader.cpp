@@ -72,28 +72,43 @@ CallWords lookAtWords(const ScannedText& s, size_t b, size_t e) {
 void setBearing(CourseRow& row, const Bearing& b) {
     row[ColNS] = b.ns;
     if (b.angle) {
-        row[ColDeg] = ShortNumber(b.angle->deg);
-        if (b.angle->hasMin || b.angle->hasSec) row[ColMin] = ShortNumber(b.angle->min);
-        if (b.angle->hasSec) row[ColSec] = ShortNumber(b.angle->sec);
+        SetShortNumber(row[ColDeg], b.angle->deg);
+        if (b.angle->hasMin || b.angle->hasSec) SetShortNumber(row[ColMin], b.angle->min);
+        if (b.angle->hasSec) SetShortNumber(row[ColSec], b.angle->sec);
         row[ColEW] = b.ew;
     }
 }
 
 std::string lengthCell(const Length& l) { return CellNumber(l.inLotUnit, !l.sameAsLot); }
+void setLengthCell(std::string& cell, const Length& l) {
+    SetCellNumber(cell, l.inLotUnit, !l.sameAsLot);
+}
 
-std::string lengthText(const Length& l, const DescriptionOptions& o) {
-    std::string s = lengthCell(l);
+void appendLengthText(std::string& s, const Length& l, const DescriptionOptions& o) {
+    AppendCellNumber(s, l.inLotUnit, !l.sameAsLot);
     s += ' ';
     s += LotUnitName(o);
+}
+
+std::string lengthText(const Length& l, const DescriptionOptions& o) {
+    std::string s;
+    appendLengthText(s, l, o);
     return s;
 }
 
-std::string quoted(const std::string& s) { return "\xE2\x80\x9C" + s + "\xE2\x80\x9D"; }
-
-std::string assumption(const Bearing& b) {
-    if (!b.assumed) return {};
-    return quoted(b.assumedWord) + " taken as " + BearingText(b) + " (an assumption: no angle given)";
+// Adds to a note that the bearing was assumed from a direction word, when it was.
+void addAssumption(std::string& note, const Bearing& b) {
+    if (!b.assumed) return;
+    if (!note.empty()) note += "; ";
+    note += "\xE2\x80\x9C";
+    note += b.assumedWord;
+    note += "\xE2\x80\x9D taken as ";
+    AppendBearingText(note, b);
+    note += " (an assumption: no angle given)";
 }
+
+// Room for the usual note, so that it is built without growing.
+constexpr size_t kNoteRoom = 96;
 
 // The finished row must be one the entry editor would commit.
 CallReading finish(CallReading&& r) {
@@ -101,10 +116,10 @@ CallReading finish(CallReading&& r) {
         r.row = {};
         return std::move(r);
     }
-    const std::string problem = CourseRowProblem(r.row);
+    std::string problem = CourseRowProblem(r.row);
     if (!problem.empty()) {
         r.outcome = CallReading::Outcome::Unread;
-        r.note = problem;
+        r.note = std::move(problem);
         r.row = {};
     }
     return std::move(r);
@@ -359,18 +374,36 @@ CallReading readCurve(const ScannedText& s, size_t b, size_t e, const Descriptio
     r.outcome = CallReading::Outcome::Course;
     if (p.chordBearing) setBearing(r.row, *p.chordBearing);
     r.row[ColDistance] = arcCell;
-    if (p.chord) r.row[ColChord] = lengthCell(*p.chord);
-    r.row[ColRadius] = lengthCell(*p.radius);
+    if (p.chord) setLengthCell(r.row[ColChord], *p.chord);
+    setLengthCell(r.row[ColRadius], *p.radius);
     r.row[ColLR] = std::string(1, p.side);
-    std::string text = std::string("curve to the ") + (p.side == 'R' ? "right" : "left") +
-                       ", radius " + lengthText(*p.radius, o) + ", arc " + arcCell + " " +
-                       LotUnitName(o);
-    if (p.chord) text += ", chord " + lengthText(*p.chord, o);
-    if (p.chordBearing) text += ", chord bearing " + BearingText(*p.chordBearing);
-    else text += ", tangent to the course before";
+    std::string text;
+    text.reserve(2 * kNoteRoom);
+    text += "curve to the ";
+    text += p.side == 'R' ? "right" : "left";
+    text += ", radius ";
+    text += r.row[ColRadius];
+    text += ' ';
+    text += LotUnitName(o);
+    text += ", arc ";
+    text += arcCell;
+    text += ' ';
+    text += LotUnitName(o);
+    if (p.chord) {
+        text += ", chord ";
+        text += r.row[ColChord];
+        text += ' ';
+        text += LotUnitName(o);
+    }
+    if (p.chordBearing) {
+        text += ", chord bearing ";
+        AppendBearingText(text, *p.chordBearing);
+    } else {
+        text += ", tangent to the course before";
+    }
     for (const auto* l : {&p.radius, &p.arc, &p.chord})
         if (*l) addNote(text, (*l)->note);
-    if (p.chordBearing) addNote(text, assumption(*p.chordBearing));
+    if (p.chordBearing) addAssumption(text, *p.chordBearing);
     if (w.beginning) addNote(text, "ends at the point of beginning");
     addNote(text, notes);
     r.note = std::move(text);
@@ -466,13 +499,20 @@ CallReading ReadCall(const ScannedText& s, size_t b, size_t e, const Description
     if (length->inLotUnit > 1e9) return unread("the distance is too long to be a course");
     r.outcome = CallReading::Outcome::Course;
     setBearing(r.row, *bearing);
-    r.row[ColDistance] = lengthCell(*length);
-    std::string text = BearingText(*bearing);
+    setLengthCell(r.row[ColDistance], *length);
+    std::string text;
+    text.reserve(kNoteRoom);
+    AppendBearingText(text, *bearing);
     text += ", ";
-    text += lengthText(*length, o);
+    text += r.row[ColDistance];
+    text += ' ';
+    text += LotUnitName(o);
     addNote(text, length->note);
-    if (!length->unitStated) addNote(text, std::string("no unit given: read as ") + LotUnitName(o));
-    addNote(text, assumption(*bearing));
+    if (!length->unitStated) {
+        text += "; no unit given: read as ";
+        text += LotUnitName(o);
+    }
+    addAssumption(text, *bearing);
     if (w.beginning) addNote(text, "ends at the point of beginning");
     r.note = std::move(text);
     return finish(std::move(r));

@@ -255,7 +255,7 @@ Description ReadDescription(std::string_view text, const DescriptionOptions& opt
         if (commencing) {
             if (r.outcome == CallReading::Outcome::Course) {
                 call.kind = CallKind::Tie;
-                call.note = "tie: " + call.note;
+                call.note.insert(0, "tie: ");
                 if (r.reachesBeginning) {
                     call.row[ColPOB] = "B";
                     commencing = false;
@@ -273,8 +273,10 @@ Description ReadDescription(std::string_view text, const DescriptionOptions& opt
         }
         (void)pobPlaced;
         while (repair < s.repairs.size() && s.repairs[repair].start < call.start) ++repair;
-        for (; repair < s.repairs.size() && s.repairs[repair].start < call.end; ++repair)
-            call.note += "; " + s.repairs[repair].note;
+        for (; repair < s.repairs.size() && s.repairs[repair].start < call.end; ++repair) {
+            call.note += "; ";
+            call.note += s.repairs[repair].note;
+        }
     }
     return d;
 }

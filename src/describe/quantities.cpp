@@ -408,56 +408,98 @@ namespace {
 // Figures with one to four decimals ("120.5", "1234.56"), the next most frequent: the
 // fewest decimals that read back as v are its shortest figures. Below 1e9 the doubles lie
 // closer than 0.0001, so at most one figure of that many decimals reads back as v.
-bool fewDecimals(double v, std::string& out) {
-    if (!(v > 0 && v < 1e9)) return false;
+char* fewDecimals(double v, char* buf) {
+    if (!(v > 0 && v < 1e9)) return nullptr;
     static constexpr double kTens[] = {1, 10, 100, 1000, 10000};
     static constexpr long long kWhole[] = {1, 10, 100, 1000, 10000};
     for (int d = 1; d <= 4; ++d) {
         const long long m = std::llround(v * kTens[d]);
         if (double(m) / kTens[d] != v) continue;
-        if (m % 10 == 0) return false;
-        char buf[32];
+        if (m % 10 == 0) return nullptr;
         char* end = std::to_chars(buf, buf + 20, m / kWhole[d]).ptr;
         *end++ = '.';
         long long frac = m % kWhole[d];
         for (int k = d - 1; k >= 0; --k, frac /= 10) end[k] = char('0' + frac % 10);
-        out.assign(buf, end + d);
-        return true;
+        return end + d;
     }
-    return false;
+    return nullptr;
 }
+
+// The shortest figures of v into buf, which holds kFiguresSize bytes; their end, or null
+// when only the general conversion gives them.
+constexpr size_t kFiguresSize = 32;
+char* shortFigures(double v, char* buf) {
+    // Whole numbers, the most frequent figures, without the general conversion.
+    if (v >= 0 && v < 1e15) {
+        const auto whole = static_cast<long long>(v);
+        if (static_cast<double>(whole) == v) return std::to_chars(buf, buf + 20, whole).ptr;
+    }
+    return fewDecimals(v, buf);
+}
+
+void appendShort(std::string& out, double v) {
+    char buf[kFiguresSize];
+    if (const char* end = shortFigures(v, buf)) out.append(buf, size_t(end - buf));
+    else out += PlainNumber(v);
+}
+
+void assignShort(std::string& out, double v) {
+    char buf[kFiguresSize];
+    if (const char* end = shortFigures(v, buf)) out.assign(buf, size_t(end - buf));
+    else out = PlainNumber(v);
+}
+
+double cellRounded(double v, bool converted) { return converted ? std::round(v * 10000) / 10000 : v; }
 
 } // namespace
 
 std::string ShortNumber(double v) {
-    // Whole numbers, the most frequent figures, without the general conversion.
-    if (v >= 0 && v < 1e15 && v == std::floor(v)) {
-        char buf[20];
-        return std::string(buf, std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v)).ptr);
-    }
-    if (std::string s; fewDecimals(v, s)) return s;
-    return PlainNumber(v);
+    std::string s;
+    assignShort(s, v);
+    return s;
 }
 
-std::string CellNumber(double v, bool converted) {
-    if (converted) v = std::round(v * 10000) / 10000;
-    return ShortNumber(v);
+void AppendShortNumber(std::string& out, double v) { appendShort(out, v); }
+
+void SetShortNumber(std::string& cell, double v) { assignShort(cell, v); }
+
+std::string CellNumber(double v, bool converted) { return ShortNumber(cellRounded(v, converted)); }
+
+void AppendCellNumber(std::string& out, double v, bool converted) {
+    appendShort(out, cellRounded(v, converted));
 }
 
-std::string BearingText(const Bearing& b) {
+void SetCellNumber(std::string& cell, double v, bool converted) {
+    assignShort(cell, cellRounded(v, converted));
+}
+
+void AppendBearingText(std::string& s, const Bearing& b) {
     if (!b.angle) {
         static const char* names[] = {"North", "South", "East", "West"};
         const int k = b.ns == "N" ? 0 : b.ns == "S" ? 1 : b.ns == "E" ? 2 : 3;
-        return std::string("due ") + names[k];
+        s += "due ";
+        s += names[k];
+        return;
     }
-    std::string s = b.ns;
+    s += b.ns;
     s += ' ';
-    s += ShortNumber(b.angle->deg);
+    appendShort(s, b.angle->deg);
     s += kDegreeSign;
-    if (b.angle->hasMin || b.angle->hasSec) s += ShortNumber(b.angle->min) + '\'';
-    if (b.angle->hasSec) s += ShortNumber(b.angle->sec) + '"';
+    if (b.angle->hasMin || b.angle->hasSec) {
+        appendShort(s, b.angle->min);
+        s += '\'';
+    }
+    if (b.angle->hasSec) {
+        appendShort(s, b.angle->sec);
+        s += '"';
+    }
     s += ' ';
     s += b.ew;
+}
+
+std::string BearingText(const Bearing& b) {
+    std::string s;
+    AppendBearingText(s, b);
     return s;
 }
 

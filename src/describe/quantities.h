@@ -98,7 +98,14 @@ std::string CellNumber(double v, bool converted);
 // The shortest figures of a number, as PlainNumber gives them.
 std::string ShortNumber(double v);
 
+// The same figures added to a text, or put in a cell, without a string of their own.
+void AppendShortNumber(std::string& out, double v);
+void SetShortNumber(std::string& cell, double v);
+void AppendCellNumber(std::string& out, double v, bool converted);
+void SetCellNumber(std::string& cell, double v, bool converted);
+
 // "N 45°30'15\" E" or "due North" for notes.
 std::string BearingText(const Bearing& b);
+void AppendBearingText(std::string& out, const Bearing& b);
 
 } // namespace terrion::describe
