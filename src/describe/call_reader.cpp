@@ -70,12 +70,13 @@ CallWords lookAtWords(const ScannedText& s, size_t b, size_t e) {
 }
 
 void setBearing(CourseRow& row, const Bearing& b) {
-    row[ColNS] = b.ns;
+    row[ColNS].assign(1, b.ns);
     if (b.angle) {
         SetShortNumber(row[ColDeg], b.angle->deg);
         if (b.angle->hasMin || b.angle->hasSec) SetShortNumber(row[ColMin], b.angle->min);
         if (b.angle->hasSec) SetShortNumber(row[ColSec], b.angle->sec);
-        row[ColEW] = b.ew;
+        if (b.ew) row[ColEW].assign(1, b.ew);
+        else row[ColEW].clear();
     }
 }
 
@@ -111,10 +112,10 @@ void addAssumption(std::string& note, const Bearing& b) {
 constexpr size_t kNoteRoom = 96;
 
 // The finished row must be one the entry editor would commit.
-CallReading finish(CallReading&& r) {
+void finish(CallReading& r) {
     if (r.outcome == CallReading::Outcome::Unread) {
         r.row = {};
-        return std::move(r);
+        return;
     }
     std::string problem = CourseRowProblem(r.row);
     if (!problem.empty()) {
@@ -122,7 +123,6 @@ CallReading finish(CallReading&& r) {
         r.note = std::move(problem);
         r.row = {};
     }
-    return std::move(r);
 }
 
 CallReading unread(std::string why) {
@@ -139,13 +139,13 @@ struct Vec {
 Vec vectorOf(const Bearing& b) {
     double a = b.angle ? b.angle->degrees() * kPi / 180 : 0;
     if (!b.angle) {
-        if (b.ns == "N") return {0, 1};
-        if (b.ns == "S") return {0, -1};
-        if (b.ns == "E") return {1, 0};
+        if (b.ns == 'N') return {0, 1};
+        if (b.ns == 'S') return {0, -1};
+        if (b.ns == 'E') return {1, 0};
         return {-1, 0};
     }
     const double e = std::sin(a), n = std::cos(a);
-    return {b.ew == "E" ? e : -e, b.ns == "N" ? n : -n};
+    return {b.ew == 'E' ? e : -e, b.ns == 'N' ? n : -n};
 }
 
 std::optional<Vec> wordVector(const ScannedText& s, const Token& t) {
@@ -332,7 +332,8 @@ CallReading readCurve(const ScannedText& s, size_t b, size_t e, const Descriptio
                                   (p.side == 'R' ? "right" : "left") + ", radius " +
                                   lengthText(*p.radius, o) + ", back to the point of beginning",
                               p.radius->note);
-            return finish(std::move(r));
+            finish(r);
+            return r;
         }
         return unread("the curve has no arc length, chord or central angle");
     }
@@ -407,7 +408,8 @@ CallReading readCurve(const ScannedText& s, size_t b, size_t e, const Descriptio
     if (w.beginning) addNote(text, "ends at the point of beginning");
     addNote(text, notes);
     r.note = std::move(text);
-    return finish(std::move(r));
+    finish(r);
+    return r;
 }
 
 // Words that may stand between a bearing and its distance.
@@ -483,13 +485,15 @@ CallReading ReadCall(const ScannedText& s, size_t b, size_t e, const Description
         r.note = "back to the point of beginning: closed by the closing course";
         if (bearing)
             r.note += " (the bearing " + BearingText(*bearing) + " is given without a distance)";
-        return finish(std::move(r));
+        finish(r);
+        return r;
     }
     if (!bearing && length && w.sameCourse) {
         r.outcome = CallReading::Outcome::Course;
         r.row[ColDistance] = lengthCell(*length);
         r.note = joinNote("on the same course, " + lengthText(*length, o), length->note);
-        return finish(std::move(r));
+        finish(r);
+        return r;
     }
     if (!bearing)
         return unread(length ? "no bearing is given (only the distance " + length->said() + ")"
@@ -515,7 +519,8 @@ CallReading ReadCall(const ScannedText& s, size_t b, size_t e, const Description
     addAssumption(text, *bearing);
     if (w.beginning) addNote(text, "ends at the point of beginning");
     r.note = std::move(text);
-    return finish(std::move(r));
+    finish(r);
+    return r;
 }
 
 } // namespace terrion::describe

@@ -213,12 +213,12 @@ bool lengthFollows(const Cursor& c) {
                               u->word == Word::Hectares));
 }
 
-std::string letterOf(Word w) {
+char letterOf(Word w) {
     switch (w) {
-    case Word::North: case Word::Northerly: return "N";
-    case Word::South: case Word::Southerly: return "S";
-    case Word::East: case Word::Easterly: return "E";
-    default: return "W";
+    case Word::North: case Word::Northerly: return 'N';
+    case Word::South: case Word::Southerly: return 'S';
+    case Word::East: case Word::Easterly: return 'E';
+    default: return 'W';
     }
 }
 
@@ -248,7 +248,7 @@ std::optional<Bearing> ReadBearing(Cursor& c) {
     if (w == Word::Oblique) {
         ++c.i;
         b.problem = "\xE2\x80\x9C" + std::string(written) + "\xE2\x80\x9D gives no angle";
-        b.ns = "?";
+        b.ns = '?';
         return b;
     }
     ++c.i;
@@ -277,7 +277,7 @@ std::optional<Bearing> ReadBearing(Cursor& c) {
         return std::nullopt;
     }
     if (isWordTok(c.peek()) && IsDirection(c.peek()->word)) {  // "North East 100 feet"
-        b.ns = "?";
+        b.ns = '?';
         b.problem = "two directions without an angle";
         ++c.i;
         return b;
@@ -285,7 +285,7 @@ std::optional<Bearing> ReadBearing(Cursor& c) {
     b.ns = letterOf(w);
     if (assumedWord(w) && !due) {
         b.assumed = true;
-        b.assumedWord = std::string(written);
+        b.assumedWord = written;
     }
     return b;
 }
@@ -476,7 +476,7 @@ void SetCellNumber(std::string& cell, double v, bool converted) {
 void AppendBearingText(std::string& s, const Bearing& b) {
     if (!b.angle) {
         static const char* names[] = {"North", "South", "East", "West"};
-        const int k = b.ns == "N" ? 0 : b.ns == "S" ? 1 : b.ns == "E" ? 2 : 3;
+        const int k = b.ns == 'N' ? 0 : b.ns == 'S' ? 1 : b.ns == 'E' ? 2 : 3;
         s += "due ";
         s += names[k];
         return;
@@ -494,7 +494,7 @@ void AppendBearingText(std::string& s, const Bearing& b) {
         s += '"';
     }
     s += ' ';
-    s += b.ew;
+    if (b.ew) s += b.ew;
 }
 
 std::string BearingText(const Bearing& b) {

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace terrion::describe {
@@ -54,11 +55,11 @@ struct Angle {
 std::optional<Angle> ReadAngle(Cursor& c, bool bareUntilEastWest);
 
 struct Bearing {
-    std::string ns;           // "N", "S", "E" or "W"
+    char ns = 0;              // 'N', 'S', 'E' or 'W'; '?' with a problem
     std::optional<Angle> angle;
-    std::string ew;           // "E" or "W" with an angle
+    char ew = 0;              // 'E' or 'W' with an angle
     bool assumed = false;     // a direction word without an angle: "Easterly"
-    std::string assumedWord;  // the word as written
+    std::string_view assumedWord;  // the word as written, in the cleaned text
     std::string problem;      // why it is not a bearing that a row can hold
 };
 
