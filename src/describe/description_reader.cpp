@@ -78,27 +78,42 @@ size_t callNumber(const ScannedText& s, size_t k) {
 
 std::vector<Segment> segments(const ScannedText& s) {
     const auto& ts = s.tokens;
+    const size_t count = ts.size();
     std::vector<Segment> out;
+    out.reserve(count / 16 + 4);
     auto open = [&](size_t begin, size_t body, Start st) {
         if (!out.empty()) out.back().end = begin;
-        out.push_back({begin, body, ts.size(), st});
+        out.push_back({begin, body, count, st});
     };
     bool sentenceStart = true;
-    for (size_t k = 0; k < ts.size(); ++k) {
+    for (size_t k = 0; k < count; ++k) {
         const Token& t = ts[k];
-        if (isWord(t, Word::Thence) || isWord(t, Word::Then)) {
-            open(k, k + 1, Start::Thence);
-        } else if (size_t n = callNumber(s, k); n != k) {
-            open(k, n, Start::Numbered);
-            k = n - 1;
-        } else if (sentenceStart && (t.kind == TokenKind::Word || t.kind == TokenKind::Number)) {
-            open(k, k, Start::Sentence);
-        } else if (k > 0 && isMark(ts[k - 1], ';') && t.kind == TokenKind::Word &&
-                   (IsDirection(t.word) || t.word == Word::Due) &&
-                   BearingStartsAt(s, k, std::min(ts.size(), k + 40))) {
-            open(k, k, Start::Semicolon);
+        if (t.kind == TokenKind::Word) {
+            if (t.word == Word::Thence || t.word == Word::Then) {
+                open(k, k + 1, Start::Thence);
+            } else if (sentenceStart) {
+                open(k, k, Start::Sentence);
+            } else if (k > 0 && isMark(ts[k - 1], ';') &&
+                       (IsDirection(t.word) || t.word == Word::Due) &&
+                       BearingStartsAt(s, k, std::min(count, k + 40))) {
+                open(k, k, Start::Semicolon);
+            }
+            sentenceStart = false;
+        } else if (t.kind == TokenKind::Number) {
+            if (sentenceStart) open(k, k, Start::Sentence);
+            sentenceStart = false;
+        } else {
+            // A mark: a call number "(1)" may open a call here.
+            if (t.mark == '(') {
+                if (const size_t n = callNumber(s, k); n != k) {
+                    open(k, n, Start::Numbered);
+                    k = n - 1;
+                    sentenceStart = sentenceStart || endsSentence(s, k);
+                    continue;
+                }
+            }
+            sentenceStart = sentenceStart || (t.mark == '.' && endsSentence(s, k));
         }
-        sentenceStart = endsSentence(s, k) || (sentenceStart && t.kind == TokenKind::Mark);
     }
     return out;
 }

@@ -209,22 +209,20 @@ WordInfo LookUpWord(std::string_view text) {
 
 WordInfo LookUpWordPadded(const char* p, size_t n) {
     if (n == 0 || n > 14) return {};
-    Key key;
-    std::memcpy(&key.a, p, 8);
-    std::memcpy(&key.b, p + 8, 8);
     // Bytes past the word are cleared: the first letter is the low byte.
     static_assert(std::endian::native == std::endian::little);
+    Key key;
+    std::memcpy(&key.a, p, 8);
     if (n < 8) {
-        key.a &= (uint64_t(1) << (8 * n)) - 1;
-        key.b = 0;
-    } else if (n == 8) {
-        key.b = 0;
+        key.a = lowered(key.a & ((uint64_t(1) << (8 * n)) - 1));
     } else {
-        key.b &= (uint64_t(1) << (8 * (n - 8))) - 1;
+        std::memcpy(&key.b, p + 8, 8);
+        key.a = lowered(key.a);
+        key.b = n == 8 ? 0 : lowered(key.b & ((uint64_t(1) << (8 * (n - 8))) - 1));
     }
-    key.a = lowered(key.a);
-    key.b = lowered(key.b);
-    return lookUpKey(key, n);
+    for (size_t i = slotOf(key); kTable[i].key.a != 0; i = (i + 1) & (kSlots - 1))
+        if (kTable[i].key == key) return kTable[i].value;
+    return n < 7 ? WordInfo{} : lookUpKey(key, n);
 }
 
 } // namespace terrion::describe
