@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 namespace terrion::describe {
 
@@ -60,6 +61,19 @@ char32_t decode(std::string_view s, size_t& i) {
     }
     i += size_t(len);
     return cp;
+}
+
+// True when the eight bytes at p all pass the cleaner unchanged (kPlainAscii): no control
+// byte, none past ASCII, no '*' or '`'.
+bool plainEight(const char* p) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    uint64_t x;
+    std::memcpy(&x, p, 8);
+    if (x & kHigh) return false;
+    auto hasZero = [](uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+    const uint64_t below = (x - kOnes * 0x20) & ~x & kHigh;  // a byte under 0x20
+    const uint64_t del = (x + kOnes) & kHigh;                // 0x7F
+    return !(below | del | hasZero(x ^ (kOnes * '*')) | hasZero(x ^ (kOnes * '`')));
 }
 
 // Where each cleaned byte comes from in the text, kept as the points where the two stop
@@ -125,6 +139,7 @@ public:
         while (i < n) {
             // Runs of plain ASCII go straight through.
             size_t j = i;
+            while (j + 8 <= n && plainEight(m_text.data() + j)) j += 8;
             while (j < n && (classOf(m_text[j]) & kPlainAscii)) ++j;
             if (j > i && i >= m_skipTo) {
                 m_map.set(clean.size(), i);
