@@ -64,12 +64,12 @@ std::optional<Figure> ReadFigure(Cursor& c) {
     if (!t) return std::nullopt;
     if (t->kind == TokenKind::Number) {
         ++c.i;
-        return Figure{t->number, t->decimals, false, {}};
+        return Figure{t->number, t->decimals, false, false, 0};
     }
     const size_t save = c.i;
     auto words = readNumberWords(c);
     if (!words) return std::nullopt;
-    Figure f{*words, 0, true, {}};
+    Figure f{*words, 0, true, false, 0};
     // "and 50/100"
     if (c.isWord(Word::And) && c.peek(1) && c.peek(1)->kind == TokenKind::Number &&
         c.isMark('/', 2) && c.peek(3) && c.peek(3)->kind == TokenKind::Number &&
@@ -81,15 +81,21 @@ std::optional<Figure> ReadFigure(Cursor& c) {
     // "twenty (20)": the figures give the precision; words that disagree are told.
     if (c.isMark('(') && c.peek(1) && c.peek(1)->kind == TokenKind::Number && c.isMark(')', 2)) {
         const Token& n = *c.peek(1);
-        if (std::fabs(n.number - f.value) > 1e-9 * std::max(1.0, std::fabs(f.value)))
-            f.note = "the words say " + ShortNumber(f.value) + ", the figures " +
-                     ShortNumber(n.number) + ": the words are used";
-        else
+        if (std::fabs(n.number - f.value) > 1e-9 * std::max(1.0, std::fabs(f.value))) {
+            f.disagrees = true;
+            f.figures = n.number;
+        } else {
             f.decimals = n.decimals;
+        }
         c.i += 3;
     }
     (void)save;
     return f;
+}
+
+std::string FigureNote(const Figure& f) {
+    return "the words say " + ShortNumber(f.value) + ", the figures " + ShortNumber(f.figures) +
+           ": the words are used";
 }
 
 namespace {
@@ -326,7 +332,7 @@ std::optional<Length> ReadLength(Cursor& c, const DescriptionOptions& o, bool ba
     double lotSum = 0;
     int parts = 0;
     bool vara = false;
-    std::string figureNote;
+    std::optional<Figure> noted;  // the last figure whose words and figures disagree
     while (true) {
         const size_t before = c.i;
         if (parts > 0 && (c.isWord(Word::And) || c.isMark(','))) ++c.i;
@@ -352,7 +358,7 @@ std::optional<Length> ReadLength(Cursor& c, const DescriptionOptions& o, bool ba
                 len.parts[0] = {f->value, nullptr, nullptr};
                 len.partCount = 1;
                 len.resolution = halfUnit(f->decimals);
-                figureNote = f->note;
+                if (f->disagrees) noted = f;
                 parts = 1;
                 break;
             }
@@ -372,7 +378,7 @@ std::optional<Length> ReadLength(Cursor& c, const DescriptionOptions& o, bool ba
         const double lotPerUnit = meters ? (inLot ? 1 : unit->feet / 3.281) : unit->feet;
         len.resolution = halfUnit(f->decimals) * lotPerUnit;
         if (len.partCount < 4) len.parts[len.partCount++] = {f->value, unit->name, unit->plural};
-        if (!f->note.empty()) figureNote = f->note;
+        if (f->disagrees) noted = f;
         ++parts;
     }
     if (parts == 0) {
@@ -389,7 +395,10 @@ std::optional<Length> ReadLength(Cursor& c, const DescriptionOptions& o, bool ba
                         " inches)";
         }
     }
-    if (!figureNote.empty()) len.note += (len.note.empty() ? "" : "; ") + figureNote;
+    if (noted) {
+        if (!len.note.empty()) len.note += "; ";
+        len.note += FigureNote(*noted);
+    }
     return len;
 }
 

@@ -36,8 +36,12 @@ struct Figure {
     double value = 0;
     int decimals = 0;
     bool fromWords = false;
-    std::string note;  // words and figures that disagree
+    bool disagrees = false;  // the figures in brackets say another number
+    double figures = 0;      // that number
 };
+
+// "the words say 20, the figures 21: the words are used", for a figure that disagrees.
+std::string FigureNote(const Figure& f);
 
 // A number in figures ("1,234.56") or in words ("one hundred and twenty"), words followed by
 // the figures in brackets ("twenty (20)") read as one.
