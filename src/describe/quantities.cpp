@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace terrion::describe {
 
@@ -482,6 +483,39 @@ void SetCellNumber(std::string& cell, double v, bool converted) {
     assignShort(cell, cellRounded(v, converted));
 }
 
+namespace {
+
+// Letters, marks and figures gathered in a buffer and added to a string in one step.
+class Writer {
+public:
+    explicit Writer(std::string& s) : m_s(s) {}
+    ~Writer() { flush(); }
+    void put(char c) { *m_p++ = c; }
+    void put(std::string_view t) {
+        std::memcpy(m_p, t.data(), t.size());
+        m_p += t.size();
+    }
+    void figures(double v) {
+        if (char* end = shortFigures(v, m_p)) {
+            m_p = end;
+            return;
+        }
+        flush();
+        m_s += PlainNumber(v);
+    }
+    void flush() {
+        m_s.append(m_buf, size_t(m_p - m_buf));
+        m_p = m_buf;
+    }
+
+private:
+    std::string& m_s;
+    char m_buf[4 * kFiguresSize + 16];  // a bearing: three figures and its letters
+    char* m_p = m_buf;
+};
+
+} // namespace
+
 void AppendBearingText(std::string& s, const Bearing& b) {
     if (!b.angle) {
         static const char* names[] = {"North", "South", "East", "West"};
@@ -490,20 +524,21 @@ void AppendBearingText(std::string& s, const Bearing& b) {
         s += names[k];
         return;
     }
-    s += b.ns;
-    s += ' ';
-    appendShort(s, b.angle->deg);
-    s += kDegreeSign;
+    Writer w(s);
+    w.put(b.ns);
+    w.put(' ');
+    w.figures(b.angle->deg);
+    w.put(std::string_view(kDegreeSign));
     if (b.angle->hasMin || b.angle->hasSec) {
-        appendShort(s, b.angle->min);
-        s += '\'';
+        w.figures(b.angle->min);
+        w.put('\'');
     }
     if (b.angle->hasSec) {
-        appendShort(s, b.angle->sec);
-        s += '"';
+        w.figures(b.angle->sec);
+        w.put('"');
     }
-    s += ' ';
-    if (b.ew) s += b.ew;
+    w.put(' ');
+    if (b.ew) w.put(b.ew);
 }
 
 std::string BearingText(const Bearing& b) {
