@@ -112,23 +112,27 @@ void addAssumption(std::string& note, const Bearing& b) {
 constexpr size_t kNoteRoom = 96;
 
 // The finished row must be one the entry editor would commit.
+void clearRow(CourseRow& row) {
+    for (std::string& cell : row) cell.clear();
+}
+
 void finish(CallReading& r) {
     if (r.outcome == CallReading::Outcome::Unread) {
-        r.row = {};
+        clearRow(r.row);
         return;
     }
     std::string problem = CourseRowProblem(r.row);
     if (!problem.empty()) {
         r.outcome = CallReading::Outcome::Unread;
         r.note = std::move(problem);
-        r.row = {};
+        clearRow(r.row);
     }
 }
 
-CallReading unread(std::string why) {
-    CallReading r;
-    r.note = std::move(why);
-    return r;
+CallReading unread(CourseRow& row, std::string& note, std::string why) {
+    clearRow(row);
+    note = std::move(why);
+    return {CallReading::Outcome::Unread, false, false, row, note};
 }
 
 // East-north vector of a direction word or bearing.
@@ -300,7 +304,7 @@ CurveParts collectCurve(const ScannedText& s, size_t b, size_t e, const Descript
 }
 
 CallReading readCurve(const ScannedText& s, size_t b, size_t e, const DescriptionOptions& o,
-                      const CallWords& w) {
+                      const CallWords& w, CourseRow& row, std::string& note) {
     CurveParts p = collectCurve(s, b, e, o);
     std::string notes;
     if (!p.side && p.concave && p.chordBearing && p.chordBearing->problem.empty()) {
@@ -312,14 +316,14 @@ CallReading readCurve(const ScannedText& s, size_t b, size_t e, const Descriptio
                                         " from concave " + p.concaveWord);
         }
     }
-    if (!p.side) return unread("the curve's side (right or left) is not given");
-    if (p.sideConflict) return unread("the curve is said to turn both right and left");
+    if (!p.side) return unread(row, note, "the curve's side (right or left) is not given");
+    if (p.sideConflict) return unread(row, note, "the curve is said to turn both right and left");
     if (p.chordBearing && !p.chordBearing->problem.empty())
-        return unread("chord bearing: " + p.chordBearing->problem);
-    if (!p.radius) return unread("the curve's radius is not given");
+        return unread(row, note, "chord bearing: " + p.chordBearing->problem);
+    if (!p.radius) return unread(row, note, "the curve's radius is not given");
     const double R = p.radius->inLotUnit;
-    if (!(R > 0) || R > 1e9) return unread("the radius is not a usable length");
-    CallReading r;
+    if (!(R > 0) || R > 1e9) return unread(row, note, "the radius is not a usable length");
+    CallReading r{CallReading::Outcome::Unread, false, false, row, note};
     r.curve = true;
     r.reachesBeginning = w.beginning;
     if (!p.arc && !p.chord && !p.delta) {
@@ -335,10 +339,10 @@ CallReading readCurve(const ScannedText& s, size_t b, size_t e, const Descriptio
             finish(r);
             return r;
         }
-        return unread("the curve has no arc length, chord or central angle");
+        return unread(row, note, "the curve has no arc length, chord or central angle");
     }
     if (p.nonTangent && !p.chordBearing)
-        return unread("a non-tangent curve needs its chord bearing");
+        return unread(row, note, "a non-tangent curve needs its chord bearing");
     double arc = 0;
     std::string arcCell;
     const double deltaRad = p.delta ? p.delta->degrees() * kPi / 180 : 0;
@@ -360,7 +364,7 @@ CallReading readCurve(const ScannedText& s, size_t b, size_t e, const Descriptio
         addNote(notes, "arc R\xC2\xB7\xCE\x94 = " + FormatNumber(arc, "##0.00"));
     } else {
         const double cl = p.chord->inLotUnit;
-        if (cl > 2 * R) return unread("the chord is longer than the curve's diameter");
+        if (cl > 2 * R) return unread(row, note, "the chord is longer than the curve's diameter");
         arc = 2 * R * std::asin(cl / (2 * R));
         arcCell = CellNumber(arc, true);
         addNote(notes, "arc from the chord = " + FormatNumber(arc, "##0.00"));
@@ -433,9 +437,10 @@ bool BearingStartsAt(const ScannedText& text, size_t k, size_t end) {
     return ReadLength(c, any, true).has_value();
 }
 
-CallReading ReadCall(const ScannedText& s, size_t b, size_t e, const DescriptionOptions& o) {
+CallReading ReadCall(const ScannedText& s, size_t b, size_t e, const DescriptionOptions& o,
+                     CourseRow& row, std::string& note) {
     const CallWords w = lookAtWords(s, b, e);
-    if (w.curve) return readCurve(s, b, e, o, w);
+    if (w.curve) return readCurve(s, b, e, o, w, row, note);
 
     std::optional<Bearing> bearing;
     size_t bearingEnd = b, bearingStart = e;
@@ -474,10 +479,10 @@ CallReading ReadCall(const ScannedText& s, size_t b, size_t e, const Description
 
     const bool noAngle = !bearing || !bearing->angle;
     if (w.meander && noAngle)
-        return unread("follows the " + w.meanderWord +
+        return unread(row, note, "follows the " + w.meanderWord +
                       ": a meander has no single bearing and distance");
-    if (bearing && !bearing->problem.empty()) return unread(bearing->problem);
-    CallReading r;
+    if (bearing && !bearing->problem.empty()) return unread(row, note, bearing->problem);
+    CallReading r{CallReading::Outcome::Unread, false, false, row, note};
     r.reachesBeginning = w.beginning;
     if (!length && w.beginning) {
         r.outcome = CallReading::Outcome::Closing;
@@ -496,11 +501,11 @@ CallReading ReadCall(const ScannedText& s, size_t b, size_t e, const Description
         return r;
     }
     if (!bearing)
-        return unread(length ? "no bearing is given (only the distance " + length->said() + ")"
+        return unread(row, note, length ? "no bearing is given (only the distance " + length->said() + ")"
                              : "no bearing and distance are given");
-    if (!length) return unread("no distance is given for " + BearingText(*bearing));
-    if (!(length->inLotUnit > 0)) return unread("the distance is zero");
-    if (length->inLotUnit > 1e9) return unread("the distance is too long to be a course");
+    if (!length) return unread(row, note, "no distance is given for " + BearingText(*bearing));
+    if (!(length->inLotUnit > 0)) return unread(row, note, "the distance is zero");
+    if (length->inLotUnit > 1e9) return unread(row, note, "the distance is too long to be a course");
     r.outcome = CallReading::Outcome::Course;
     setBearing(r.row, *bearing);
     setLengthCell(r.row[ColDistance], *length);

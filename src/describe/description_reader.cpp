@@ -258,15 +258,12 @@ Description ReadDescription(std::string_view text, const DescriptionOptions& opt
                 continue;
             }
         }
-        CallReading r = ReadCall(s, body, end, options);
         DescribedCall& call = d.calls.emplace_back();
+        const CallReading r = ReadCall(s, body, end, options, call.row, call.note);
         call.start = s.tokens[seg.begin].start;
         call.end = s.tokens[end - 1].end;
-        call.note = std::move(r.note);
-        if (r.outcome != CallReading::Outcome::Unread) {
-            call.row = std::move(r.row);
+        if (r.outcome != CallReading::Outcome::Unread)
             call.kind = r.curve ? CallKind::Curve : CallKind::Line;
-        }
         if (commencing) {
             if (r.outcome == CallReading::Outcome::Course) {
                 call.kind = CallKind::Tie;
