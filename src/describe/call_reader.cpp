@@ -97,19 +97,23 @@ std::string lengthText(const Length& l, const DescriptionOptions& o) {
     return s;
 }
 
-// Adds to a note that the bearing was assumed from a direction word, when it was.
-void addAssumption(std::string& note, const Bearing& b) {
-    if (!b.assumed) return;
-    if (!note.empty()) note += "; ";
-    note += "\xE2\x80\x9C";
-    note += b.assumedWord;
-    note += "\xE2\x80\x9D taken as ";
-    AppendBearingText(note, b);
-    note += " (an assumption: no angle given)";
+// Adds a part to a note being written, after "; " when the note has a part already.
+void addNote(TextWriter& w, std::string_view part) {
+    if (part.empty()) return;
+    if (!w.empty()) w.put("; ");
+    w.put(part);
 }
 
-// Room for the usual note, so that it is built without growing.
-constexpr size_t kNoteRoom = 96;
+// Adds to a note that the bearing was assumed from a direction word, when it was.
+void addAssumption(TextWriter& w, const Bearing& b) {
+    if (!b.assumed) return;
+    if (!w.empty()) w.put("; ");
+    w.put("\xE2\x80\x9C");
+    w.put(b.assumedWord);
+    w.put("\xE2\x80\x9D taken as ");
+    w.bearing(b);
+    w.put(" (an assumption: no angle given)");
+}
 
 // The finished row must be one the entry editor would commit.
 void clearRow(CourseRow& row) {
@@ -382,36 +386,38 @@ CallReading readCurve(const ScannedText& s, size_t b, size_t e, const Descriptio
     if (p.chord) setLengthCell(r.row[ColChord], *p.chord);
     setLengthCell(r.row[ColRadius], *p.radius);
     r.row[ColLR] = std::string(1, p.side);
-    std::string text;
-    text.reserve(2 * kNoteRoom);
-    text += "curve to the ";
-    text += p.side == 'R' ? "right" : "left";
-    text += ", radius ";
-    text += r.row[ColRadius];
-    text += ' ';
-    text += LotUnitName(o);
-    text += ", arc ";
-    text += arcCell;
-    text += ' ';
-    text += LotUnitName(o);
-    if (p.chord) {
-        text += ", chord ";
-        text += r.row[ColChord];
-        text += ' ';
-        text += LotUnitName(o);
+    {
+        const std::string_view unit = LotUnitName(o);
+        TextWriter t(r.note);
+        t.put("curve to the ");
+        if (p.side == 'R') t.put("right");
+        else t.put("left");
+        t.put(", radius ");
+        t.put(r.row[ColRadius]);
+        t.put(' ');
+        t.put(unit);
+        t.put(", arc ");
+        t.put(arcCell);
+        t.put(' ');
+        t.put(unit);
+        if (p.chord) {
+            t.put(", chord ");
+            t.put(r.row[ColChord]);
+            t.put(' ');
+            t.put(unit);
+        }
+        if (p.chordBearing) {
+            t.put(", chord bearing ");
+            t.bearing(*p.chordBearing);
+        } else {
+            t.put(", tangent to the course before");
+        }
+        for (const auto* l : {&p.radius, &p.arc, &p.chord})
+            if (*l) addNote(t, (*l)->note);
+        if (p.chordBearing) addAssumption(t, *p.chordBearing);
+        if (w.beginning) addNote(t, "ends at the point of beginning");
+        addNote(t, notes);
     }
-    if (p.chordBearing) {
-        text += ", chord bearing ";
-        AppendBearingText(text, *p.chordBearing);
-    } else {
-        text += ", tangent to the course before";
-    }
-    for (const auto* l : {&p.radius, &p.arc, &p.chord})
-        if (*l) addNote(text, (*l)->note);
-    if (p.chordBearing) addAssumption(text, *p.chordBearing);
-    if (w.beginning) addNote(text, "ends at the point of beginning");
-    addNote(text, notes);
-    r.note = std::move(text);
     finish(r);
     return r;
 }
@@ -509,21 +515,22 @@ CallReading ReadCall(const ScannedText& s, size_t b, size_t e, const Description
     r.outcome = CallReading::Outcome::Course;
     setBearing(r.row, *bearing);
     setLengthCell(r.row[ColDistance], *length);
-    std::string text;
-    text.reserve(kNoteRoom);
-    AppendBearingText(text, *bearing);
-    text += ", ";
-    text += r.row[ColDistance];
-    text += ' ';
-    text += LotUnitName(o);
-    addNote(text, length->note);
-    if (!length->unitStated) {
-        text += "; no unit given: read as ";
-        text += LotUnitName(o);
+    {
+        const std::string_view unit = LotUnitName(o);
+        TextWriter t(r.note);
+        t.bearing(*bearing);
+        t.put(", ");
+        t.put(r.row[ColDistance]);
+        t.put(' ');
+        t.put(unit);
+        addNote(t, length->note);
+        if (!length->unitStated) {
+            t.put("; no unit given: read as ");
+            t.put(unit);
+        }
+        addAssumption(t, *bearing);
+        if (w.beginning) addNote(t, "ends at the point of beginning");
     }
-    addAssumption(text, *bearing);
-    if (w.beginning) addNote(text, "ends at the point of beginning");
-    r.note = std::move(text);
     finish(r);
     return r;
 }

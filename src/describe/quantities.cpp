@@ -437,7 +437,6 @@ char* fewDecimals(double v, char* buf) {
 
 // The shortest figures of v into buf, which holds kFiguresSize bytes; their end, or null
 // when only the general conversion gives them.
-constexpr size_t kFiguresSize = 32;
 char* shortFigures(double v, char* buf) {
     // Whole numbers, the most frequent figures, without the general conversion.
     if (v >= 0 && v < 1e15) {
@@ -483,62 +482,55 @@ void SetCellNumber(std::string& cell, double v, bool converted) {
     assignShort(cell, cellRounded(v, converted));
 }
 
-namespace {
-
-// Letters, marks and figures gathered in a buffer and added to a string in one step.
-class Writer {
-public:
-    explicit Writer(std::string& s) : m_s(s) {}
-    ~Writer() { flush(); }
-    void put(char c) { *m_p++ = c; }
-    void put(std::string_view t) {
+void TextWriter::putLong(std::string_view t) {
+    flush();
+    if (t.size() <= kRoom) {
         std::memcpy(m_p, t.data(), t.size());
         m_p += t.size();
+    } else {
+        m_s.append(t);
     }
-    void figures(double v) {
-        if (char* end = shortFigures(v, m_p)) {
-            m_p = end;
-            return;
-        }
-        flush();
-        m_s += PlainNumber(v);
-    }
-    void flush() {
-        m_s.append(m_buf, size_t(m_p - m_buf));
-        m_p = m_buf;
-    }
+}
 
-private:
-    std::string& m_s;
-    char m_buf[4 * kFiguresSize + 16];  // a bearing: three figures and its letters
-    char* m_p = m_buf;
-};
-
-} // namespace
-
-void AppendBearingText(std::string& s, const Bearing& b) {
-    if (!b.angle) {
-        static const char* names[] = {"North", "South", "East", "West"};
-        const int k = b.ns == 'N' ? 0 : b.ns == 'S' ? 1 : b.ns == 'E' ? 2 : 3;
-        s += "due ";
-        s += names[k];
+void TextWriter::figures(double v) {
+    if (size_t(m_end - m_p) < kFiguresSize) flush();
+    if (char* end = shortFigures(v, m_p)) {
+        m_p = end;
         return;
     }
-    Writer w(s);
-    w.put(b.ns);
-    w.put(' ');
-    w.figures(b.angle->deg);
-    w.put(std::string_view(kDegreeSign));
+    flush();
+    m_s += PlainNumber(v);
+}
+
+void TextWriter::cellFigures(double v, bool converted) { figures(cellRounded(v, converted)); }
+
+void TextWriter::bearing(const Bearing& b) {
+    if (!b.angle) {
+        static const std::string_view names[] = {"North", "South", "East", "West"};
+        const int k = b.ns == 'N' ? 0 : b.ns == 'S' ? 1 : b.ns == 'E' ? 2 : 3;
+        put("due ");
+        put(names[k]);
+        return;
+    }
+    put(b.ns);
+    put(' ');
+    figures(b.angle->deg);
+    put("\xC2\xB0");
     if (b.angle->hasMin || b.angle->hasSec) {
-        w.figures(b.angle->min);
-        w.put('\'');
+        figures(b.angle->min);
+        put('\'');
     }
     if (b.angle->hasSec) {
-        w.figures(b.angle->sec);
-        w.put('"');
+        figures(b.angle->sec);
+        put('"');
     }
-    w.put(' ');
-    if (b.ew) w.put(b.ew);
+    put(' ');
+    if (b.ew) put(b.ew);
+}
+
+void AppendBearingText(std::string& s, const Bearing& b) {
+    TextWriter w(s);
+    w.bearing(b);
 }
 
 std::string BearingText(const Bearing& b) {

@@ -4,6 +4,7 @@
 #include "describe/description_reader.h"
 #include "describe/text_scan.h"
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -111,6 +112,58 @@ void SetCellNumber(std::string& cell, double v, bool converted);
 
 // "N 45°30'15\" E" or "due North" for notes.
 std::string BearingText(const Bearing& b);
+
+// Room for the figures of one number.
+inline constexpr size_t kFiguresSize = 32;
+
+// Builds on the end of a note: pieces gathered in a buffer and added in one step when the
+// writer is done, so that short pieces and figures cost no string operation each.
+class TextWriter {
+public:
+    explicit TextWriter(std::string& s) : m_s(s) {}
+    ~TextWriter() { flush(); }
+    TextWriter(const TextWriter&) = delete;
+    TextWriter& operator=(const TextWriter&) = delete;
+
+    void put(char c) {
+        if (m_p == m_end) flush();
+        *m_p++ = c;
+    }
+    template <size_t N>
+    void put(const char (&literal)[N]) {
+        static_assert(N - 1 <= kRoom);
+        if (size_t(m_end - m_p) < N - 1) flush();
+        std::memcpy(m_p, literal, N - 1);
+        m_p += N - 1;
+    }
+    void put(std::string_view t) {
+        if (size_t(m_end - m_p) < t.size()) return putLong(t);
+        std::memcpy(m_p, t.data(), t.size());
+        m_p += t.size();
+    }
+    void put(const std::string& t) { put(std::string_view(t)); }
+
+    // The shortest figures of v; a cell's figures (converted lengths to four decimals).
+    void figures(double v);
+    void cellFigures(double v, bool converted);
+    // "N 45°30'15\" E" or "due North".
+    void bearing(const Bearing& b);
+
+    bool empty() const { return m_p == m_buf && m_s.empty(); }
+    void flush() {
+        m_s.append(m_buf, size_t(m_p - m_buf));
+        m_p = m_buf;
+    }
+
+private:
+    static constexpr size_t kRoom = 192;
+    void putLong(std::string_view t);
+
+    std::string& m_s;
+    char m_buf[kRoom];
+    char* m_p = m_buf;
+    char* const m_end = m_buf + kRoom;
+};
 void AppendBearingText(std::string& out, const Bearing& b);
 
 } // namespace terrion::describe
