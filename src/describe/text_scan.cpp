@@ -348,8 +348,8 @@ private:
         Token t;
         t.kind = TokenKind::Number;
         // Plain figures, the usual case: up to 15 digits with at most one point between
-        // them, no comma, no slip; read as exactNumber reads them.
-        if (to - from <= 16) {
+        // them, thousands commas left out, no slip; read as exactNumber reads them.
+        if (to - from <= 20) {
             uint64_t m = 0;
             int decimals = -1, digits = 0;
             size_t k = from;
@@ -361,7 +361,7 @@ private:
                     if (decimals >= 0) ++decimals;
                 } else if (c == '.' && decimals < 0 && digits > 0) {
                     decimals = 0;
-                } else {
+                } else if (c != ',') {
                     break;
                 }
             }
@@ -423,7 +423,9 @@ private:
     void cutRun(size_t from, size_t to, bool space, uint8_t seen) {
         const bool digit = seen & kDigit, letter = seen & kLetter;
         if (!digit) return wordToken(from, to, space, LookUpWordPadded(m_c.data() + from, to - from));
-        if (letter && slipWord(from, to, space)) return;
+        // Digits, points and commas only: one number, as the stretches below would find it.
+        if (!letter) return numberToken(from, to, space);
+        if (slipWord(from, to, space)) return;
         // Stretches of digits, with O, l and I among them, are numbers; the rest are words.
         // A digit-like letter that ends a stretch and goes on into a word is a letter
         // ("10lbs").
