@@ -311,7 +311,7 @@ CallReading readCurve(const ScannedText& s, size_t b, size_t e, const Descriptio
                       const CallWords& w, CourseRow& row, std::string& note) {
     CurveParts p = collectCurve(s, b, e, o);
     std::string notes;
-    if (!p.side && p.concave && p.chordBearing && p.chordBearing->problem.empty()) {
+    if (!p.side && p.concave && p.chordBearing && !p.chordBearing->hasProblem()) {
         const Vec d = vectorOf(*p.chordBearing);
         const double dot = p.concave->e * d.n - p.concave->n * d.e;  // against the right normal
         if (std::fabs(dot) > 1e-6) {
@@ -322,8 +322,8 @@ CallReading readCurve(const ScannedText& s, size_t b, size_t e, const Descriptio
     }
     if (!p.side) return unread(row, note, "the curve's side (right or left) is not given");
     if (p.sideConflict) return unread(row, note, "the curve is said to turn both right and left");
-    if (p.chordBearing && !p.chordBearing->problem.empty())
-        return unread(row, note, "chord bearing: " + p.chordBearing->problem);
+    if (p.chordBearing && p.chordBearing->hasProblem())
+        return unread(row, note, "chord bearing: " + p.chordBearing->problemText());
     if (!p.radius) return unread(row, note, "the curve's radius is not given");
     const double R = p.radius->inLotUnit;
     if (!(R > 0) || R > 1e9) return unread(row, note, "the radius is not a usable length");
@@ -487,7 +487,7 @@ CallReading ReadCall(const ScannedText& s, size_t b, size_t e, const Description
     if (w.meander && noAngle)
         return unread(row, note, "follows the " + w.meanderWord +
                       ": a meander has no single bearing and distance");
-    if (bearing && !bearing->problem.empty()) return unread(row, note, bearing->problem);
+    if (bearing && bearing->hasProblem()) return unread(row, note, bearing->problemText());
     CallReading r{CallReading::Outcome::Unread, false, false, row, note};
     r.reachesBeginning = w.beginning;
     if (!length && w.beginning) {

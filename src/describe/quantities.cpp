@@ -254,7 +254,8 @@ std::optional<Bearing> ReadBearing(Cursor& c) {
     const bool letter = t->value == 1;
     if (w == Word::Oblique) {
         ++c.i;
-        b.problem = "\xE2\x80\x9C" + std::string(written) + "\xE2\x80\x9D gives no angle";
+        b.problem = Bearing::Problem::NoAngle;
+        b.problemWord = written;
         b.ns = '?';
         return b;
     }
@@ -273,7 +274,7 @@ std::optional<Bearing> ReadBearing(Cursor& c) {
                 ++c.i;
                 if (e->value == 1 && c.isMark('.') && !c.peek()->spaceBefore) ++c.i;
             } else {
-                b.problem = "no E or W after the angle";
+                b.problem = Bearing::Problem::NoEastWest;
             }
             return b;
         }
@@ -285,7 +286,7 @@ std::optional<Bearing> ReadBearing(Cursor& c) {
     }
     if (isWordTok(c.peek()) && IsDirection(c.peek()->word)) {  // "North East 100 feet"
         b.ns = '?';
-        b.problem = "two directions without an angle";
+        b.problem = Bearing::Problem::TwoDirections;
         ++c.i;
         return b;
     }
@@ -531,6 +532,16 @@ void TextWriter::bearing(const Bearing& b) {
 void AppendBearingText(std::string& s, const Bearing& b) {
     TextWriter w(s);
     w.bearing(b);
+}
+
+std::string Bearing::problemText() const {
+    switch (problem) {
+    case Problem::NoAngle:
+        return "\xE2\x80\x9C" + std::string(problemWord) + "\xE2\x80\x9D gives no angle";
+    case Problem::NoEastWest: return "no E or W after the angle";
+    case Problem::TwoDirections: return "two directions without an angle";
+    default: return {};
+    }
 }
 
 std::string BearingText(const Bearing& b) {

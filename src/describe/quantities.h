@@ -65,7 +65,13 @@ struct Bearing {
     char ew = 0;              // 'E' or 'W' with an angle
     bool assumed = false;     // a direction word without an angle: "Easterly"
     std::string_view assumedWord;  // the word as written, in the cleaned text
-    std::string problem;      // why it is not a bearing that a row can hold
+    // Why it is not a bearing that a row can hold; problemText tells it.
+    enum class Problem : uint8_t { None, NoAngle, NoEastWest, TwoDirections };
+    Problem problem = Problem::None;
+    std::string_view problemWord;  // the direction word that gives no angle
+
+    bool hasProblem() const { return problem != Problem::None; }
+    std::string problemText() const;
 };
 
 // A bearing starting at the cursor (after "due" and the like); no value when the words there
