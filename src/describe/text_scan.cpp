@@ -282,15 +282,11 @@ public:
                 cutRun(i, j, space, seen);
                 i = j;
             } else {
-                Token t;
+                const bool twoPrimes = c == '\'' && i + 1 < m_c.size() && m_c[i + 1] == '\'';
+                const size_t j = twoPrimes ? i + 2 : i + 1;
+                Token& t = emit(i, j, space);
                 t.kind = TokenKind::Mark;
-                t.mark = c;
-                size_t j = i + 1;
-                if (c == '\'' && j < m_c.size() && m_c[j] == '\'') {
-                    t.mark = '"';
-                    ++j;
-                }
-                place(t, i, j, space);
+                t.mark = twoPrimes ? '"' : c;
                 i = j;
             }
             space = false;
@@ -327,26 +323,26 @@ private:
         return j;
     }
 
-    void place(Token& t, size_t from, size_t to, bool space) {
+    // A new token for cleaned bytes [from, to), made in place in the list: a token put
+    // together elsewhere and copied in costs a stall on reading back its narrow fields.
+    Token& emit(size_t from, size_t to, bool space) {
+        Token& t = m_out.tokens.emplace_back();
         t.normBegin = static_cast<uint32_t>(from);
         t.normEnd = static_cast<uint32_t>(to);
         t.start = m_map.next(from);
         t.end = sourceEnd(m_map.next(to - 1));
         t.spaceBefore = space;
-        m_out.tokens.push_back(t);
+        return t;
     }
 
     void wordToken(size_t from, size_t to, bool space, WordInfo info) {
-        Token t;
+        Token& t = emit(from, to, space);
         t.kind = TokenKind::Word;
         t.word = info.word;
         t.value = static_cast<int16_t>(info.value);
-        place(t, from, to, space);
     }
 
     void numberToken(size_t from, size_t to, bool space) {
-        Token t;
-        t.kind = TokenKind::Number;
         // Plain figures, the usual case: up to 15 digits with at most one point between
         // them, thousands commas left out, no slip; read as exactNumber reads them.
         if (to - from <= 20) {
@@ -368,9 +364,12 @@ private:
             if (k == to && digits > 0 && digits <= 15 && decimals != 0) {
                 static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-                t.number = decimals > 0 ? double(m) / kTens[decimals] : double(m);
+                const double number = decimals > 0 ? double(m) / kTens[decimals] : double(m);
+                Token& t = emit(from, to, space);
+                t.kind = TokenKind::Number;
+                t.number = number;
                 t.decimals = static_cast<int16_t>(decimals < 0 ? 0 : decimals);
-                return place(t, from, to, space);
+                return;
             }
         }
         std::string digits;
@@ -385,11 +384,14 @@ private:
             else if (decimals >= 0) ++decimals;
             digits += c;
         }
+        double number = 0;
+        if (!exactNumber(digits, number))
+            std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (digits.size() > 300) number = 1e300;
+        Token& t = emit(from, to, space);
+        t.kind = TokenKind::Number;
+        t.number = number;
         t.decimals = static_cast<int16_t>(decimals < 0 ? 0 : std::min(decimals, 300));
-        if (!exactNumber(digits, t.number))
-            std::from_chars(digits.data(), digits.data() + digits.size(), t.number);
-        if (digits.size() > 300) t.number = 1e300;
-        place(t, from, to, space);
         if (repaired)
             m_out.repairs.push_back({m_map[from], "read " + quoted(m_c.substr(from, to - from)) +
                                                         " as " + quoted(digits)});
