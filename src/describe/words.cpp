@@ -148,27 +148,37 @@ constexpr Key constKey(const char* s) {
     return k;
 }
 
-struct Slot {
+struct Known {
     Key key;
     WordInfo value;
 };
 
-// Built while compiling: looking a word up needs no first-use check.
-constexpr std::array<Slot, kSlots> kTable = [] {
-    std::array<Slot, kSlots> t{};
-    for (const Entry& e : kEntries) {
-        const Key k = constKey(e.text);
+constexpr size_t kKnown = std::size(kEntries);
+static_assert(kKnown < 255);
+
+// Built while compiling, so a lookup needs no first-use check, and small, so that it stays
+// in the nearest cache: slots hold the index (from 1) of a word in kWords, 0 when empty.
+struct Table {
+    std::array<uint8_t, kSlots> slots{};
+    std::array<Known, kKnown + 1> words{};
+};
+
+constexpr Table kTable = [] {
+    Table t;
+    for (size_t n = 0; n < kKnown; ++n) {
+        const Key k = constKey(kEntries[n].text);
         size_t i = slotOf(k);
-        while (t[i].key.a != 0) i = (i + 1) & (kSlots - 1);
-        t[i] = {k, {e.word, e.value}};
+        while (t.slots[i] != 0) i = (i + 1) & (kSlots - 1);
+        t.slots[i] = uint8_t(n + 1);
+        t.words[n + 1] = {k, {kEntries[n].word, kEntries[n].value}};
     }
     return t;
 }();
 
 WordInfo find(const Key& k) {
     static_assert(std::endian::native == std::endian::little);
-    for (size_t i = slotOf(k); kTable[i].key.a != 0; i = (i + 1) & (kSlots - 1))
-        if (kTable[i].key == k) return kTable[i].value;
+    for (size_t i = slotOf(k); kTable.slots[i] != 0; i = (i + 1) & (kSlots - 1))
+        if (const Known& w = kTable.words[kTable.slots[i]]; w.key == k) return w.value;
     return {};
 }
 
@@ -220,8 +230,8 @@ WordInfo LookUpWordPadded(const char* p, size_t n) {
         key.a = lowered(key.a);
         key.b = n == 8 ? 0 : lowered(key.b & ((uint64_t(1) << (8 * (n - 8))) - 1));
     }
-    for (size_t i = slotOf(key); kTable[i].key.a != 0; i = (i + 1) & (kSlots - 1))
-        if (kTable[i].key == key) return kTable[i].value;
+    for (size_t i = slotOf(key); kTable.slots[i] != 0; i = (i + 1) & (kSlots - 1))
+        if (const Known& w = kTable.words[kTable.slots[i]]; w.key == key) return w.value;
     return n < 7 ? WordInfo{} : lookUpKey(key, n);
 }
 
