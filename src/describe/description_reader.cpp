@@ -8,6 +8,7 @@
 #include "model/number_format.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace terrion {
 
@@ -55,6 +56,7 @@ struct Segment {
     size_t body = 0;    // first token after it
     size_t end = 0;
     Start start = Start::Sentence;
+    size_t containing = SIZE_MAX;  // the first "containing" from body on, if any
 };
 
 // A "(1)" or "1)" call number at k; the index after it, or k.
@@ -83,7 +85,7 @@ std::vector<Segment> segments(const ScannedText& s) {
     out.reserve(count / 16 + 4);
     auto open = [&](size_t begin, size_t body, Start st) {
         if (!out.empty()) out.back().end = begin;
-        out.push_back({begin, body, count, st});
+        out.push_back({begin, body, count, st, SIZE_MAX});
     };
     bool sentenceStart = true;
     for (size_t k = 0; k < count; ++k) {
@@ -98,6 +100,9 @@ std::vector<Segment> segments(const ScannedText& s) {
                        BearingStartsAt(s, k, std::min(count, k + 40))) {
                 open(k, k, Start::Semicolon);
             }
+            if (t.word == Word::Containing && !out.empty() && out.back().containing == SIZE_MAX &&
+                k >= out.back().body)
+                out.back().containing = k;
             sentenceStart = false;
         } else if (t.kind == TokenKind::Number) {
             if (sentenceStart) open(k, k, Start::Sentence);
@@ -228,8 +233,7 @@ Description ReadDescription(std::string_view text, const DescriptionOptions& opt
     d.calls.reserve(segs.size());
     for (const Segment& seg : segs) {
         // The area clause ("..., containing 2.5 acres") is no part of the call.
-        size_t cut = seg.body;
-        while (cut < seg.end && !isWord(s.tokens[cut], Word::Containing)) ++cut;
+        const size_t cut = std::max(seg.body, std::min(seg.containing, seg.end));
         const size_t end = trimmedEnd(s, seg.begin, cut);
         if (end <= seg.begin) continue;
         size_t body = seg.body;
