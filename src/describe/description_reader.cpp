@@ -8,6 +8,7 @@
 #include "model/number_format.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace terrion {
@@ -28,12 +29,28 @@ namespace {
 bool isWord(const Token& t, Word w) { return t.kind == TokenKind::Word && t.word == w; }
 bool isMark(const Token& t, char m) { return t.kind == TokenKind::Mark && t.mark == m; }
 
+// Up to eight letters of a word, A to Z lower-cased, in one machine word (zero padded).
+constexpr uint64_t shortKey(std::string_view w) {
+    uint64_t k = 0;
+    for (size_t i = 0; i < w.size() && i < 8; ++i) {
+        const char c = w[i] >= 'A' && w[i] <= 'Z' ? char(w[i] - 'A' + 'a') : w[i];
+        k |= uint64_t(static_cast<unsigned char>(c)) << (8 * i);
+    }
+    return k;
+}
+
 // A full stop that ends a sentence, not one after an abbreviation ("N.", "ft.", "P.O.B.").
 bool endsSentence(const ScannedText& s, size_t k) {
     static constexpr std::string_view kAbbreviations[] = {
         "ft", "deg", "degs", "min", "mins", "sec", "secs", "ch", "chs", "lk", "lks", "rd",
         "rds", "sq", "ac", "yd", "yds", "vrs", "no", "approx", "st", "ave", "co", "inc", "mr",
         "mrs", "dr", "jr", "sr", "etc", "pg", "vol", "sec", "twp", "rge", "hwy", "esq"};
+    // Compared as keys: words hold no zero byte, so equal keys are equal words.
+    static constexpr auto kKeys = [] {
+        std::array<uint64_t, std::size(kAbbreviations)> keys{};
+        for (size_t i = 0; i < keys.size(); ++i) keys[i] = shortKey(kAbbreviations[i]);
+        return keys;
+    }();
     const auto& ts = s.tokens;
     if (!isMark(ts[k], '.') || k == 0) return false;
     if (k + 1 < ts.size() && !ts[k + 1].spaceBefore) return false;
@@ -42,10 +59,9 @@ bool endsSentence(const ScannedText& s, size_t k) {
     const size_t len = p.normEnd - p.normBegin;
     if (len == 1) return false;
     if (len > 6) return true;
-    std::string w(s.textOf(p));
-    for (char& c : w) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    for (std::string_view a : kAbbreviations)
-        if (w == a) return false;
+    const uint64_t key = shortKey(s.textOf(p));
+    for (uint64_t a : kKeys)
+        if (key == a) return false;
     return true;
 }
 
