@@ -3,7 +3,9 @@
 
 Text and SVG must match byte for byte, PNG pixel for pixel, PDF in page count and page text
 (pdftotext). Lots: the sample lots, the test lot files and a generated closed lot of N courses
-(default 100000; 0 skips it). Exit status 0 when every output matches, 1 otherwise.
+(default 100000; 0 skips it). Then the ways a run can fail or be spelled (a missing or unreadable
+lot, an output that cannot be written, each form of plot's -o), where the exit status, both
+streams and any file written must match. Exit status 0 when every output matches, 1 otherwise.
 
 usage: check_identical.py REFERENCE/terrion NEW/terrion [--courses N] [--work DIR] [LOT.map ...]
 A reference build of a commit:
@@ -58,6 +60,53 @@ def generated_lot(n, path):
     text = "".join("\t".join(c) + "\r\n" for c in rows) + "~generated lot\r\n*spec=0Standard\r\n"
     with open(path, "wb") as f:
         f.write(text.encode("cp1252"))
+
+
+# (name, arguments; LOT is a sample lot, WORK the work folder, OUT the output both builds write)
+FAILURES = [
+    ("report missing", ["report", "/nonexistent/lot.map"]),
+    ("describe missing", ["describe", "/nonexistent/lot.map"]),
+    ("plot missing", ["plot", "/nonexistent/lot.map", "-o", "OUT"]),
+    ("report folder", ["report", "WORK"]),
+    ("plot device", ["plot", "/dev/null", "-o", "OUT"]),
+    ("plot into missing folder", ["plot", "LOT", "-o", "WORK/missing/x.svg"]),
+    ("plot over a folder", ["plot", "LOT", "-o", "WORK/folder.svg"]),
+    ("plot -o first", ["plot", "-o", "OUT", "LOT"]),
+    ("plot --output", ["plot", "LOT", "--output", "OUT"]),
+    ("plot --output=", ["plot", "--output=OUT", "LOT"]),
+    ("plot upper case", ["plot", "LOT", "-o", "WORK/x.SVG"]),
+    ("plot dot name", ["plot", "LOT", "-o", "WORK/.svg"]),
+    ("plot no -o", ["plot", "LOT"]),
+    ("plot two lots", ["plot", "LOT", "LOT", "-o", "OUT"]),
+    ("plot -o twice", ["plot", "LOT", "-o", "OUT", "-o", "OUT"]),
+    ("plot bad option", ["plot", "LOT", "-o", "OUT", "--bogus"]),
+    ("report option", ["report", "--bogus", "LOT"]),
+    ("report -o", ["report", "LOT", "-o", "OUT"]),
+]
+
+
+def failure_cases(reference, new, work):
+    """The FAILURES with both builds: how many differ."""
+    lot = os.path.join(ROOT, "examples", "sample1.map")
+    os.makedirs(os.path.join(work, "folder.svg"), exist_ok=True)
+    failures = 0
+    for name, args in FAILURES:
+        argv = [a.replace("LOT", lot).replace("WORK", work).replace("OUT", os.path.join(work, "err.svg"))
+                for a in args]
+        names = [a.split("=", 1)[-1] for a in argv[1:]]
+        written = [a for a in names if a.startswith(work + "/") and not os.path.isdir(a)]
+        results = []
+        for binary in (reference, new):
+            for f in written:
+                if os.path.exists(f): os.remove(f)
+            env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+            p = subprocess.run([binary] + argv, capture_output=True, env=env, stdin=subprocess.DEVNULL)
+            files = [open(f, "rb").read() if os.path.exists(f) else None for f in written]
+            results.append((p.returncode, p.stdout, p.stderr, files))
+        if results[0] != results[1]:
+            failures += 1
+            print("DIFFERS: %s (exit %d vs %d)" % (name, results[0][0], results[1][0]))
+    return failures
 
 
 def png_pixels(path):
@@ -138,7 +187,9 @@ def main():
                 failures += 1
                 print("DIFFERS: %s %s (exit %d vs %d)" % (os.path.basename(lot), name, r[0][0], r[1][0]))
     print("%d of %d outputs differ" % (failures, len(lots) * len(CASES)))
-    return 1 if failures else 0
+    failed = failure_cases(o.reference, o.new, o.work)
+    print("%d of %d failing or differently spelled runs differ" % (failed, len(FAILURES)))
+    return 1 if failures or failed else 0
 
 
 if __name__ == "__main__":

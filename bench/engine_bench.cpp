@@ -1,8 +1,10 @@
 // MinDraw per course against a floor that does only the steps, extents, curve trigonometry
-// and shoelace sums its answer needs, and lot-file reading and writing, on generated lots of 1,000 and 100,000 courses.
+// and shoelace sums its answer needs, the report lines against the three report commands, and
+// lot-file reading and writing, on generated lots of 1,000 and 100,000 courses.
 
 #include "engine/course_table.h"
 #include "engine/min_draw.h"
+#include "engine/reports.h"
 #include "io/map_file.h"
 #include "lot_generator.h"
 
@@ -131,6 +133,30 @@ void BM_Floor(benchmark::State& st) {
     perCourse(st, n);
 }
 
+// The command line's three report lines from a drawn lot: ReportLines, against the area,
+// perimeter and gap commands one after another (the baseline), on a closed lot.
+void reportLines(benchmark::State& st, bool oneCall) {
+    const int n = static_cast<int>(st.range(0));
+    const CourseGrid grid = gridOf(n);
+    EngineState s;
+    QuietSink sink;
+    CountingSurface map{kMapWidthTwips, kMapHeightTwips};
+    MinDraw(s, grid, {map}, sink);
+    for (auto _ : st) {
+        if (oneCall) {
+            benchmark::DoNotOptimize(ReportLines(s, grid, map, sink, false));
+        } else {
+            const DrawTargets t{map};
+            benchmark::DoNotOptimize(AcresCommand(s, grid, t, sink));
+            benchmark::DoNotOptimize(PerimeterCommand(s, grid, t, sink));
+            benchmark::DoNotOptimize(GapCommand(s, grid, t, sink));
+        }
+    }
+    perCourse(st, n);
+}
+void BM_ReportLines(benchmark::State& st) { reportLines(st, true); }
+void BM_ReportCommands(benchmark::State& st) { reportLines(st, false); }
+
 void BM_WriteMapFile(benchmark::State& st) {
     const int n = static_cast<int>(st.range(0));
     auto rows = GenerateLot(n);
@@ -156,6 +182,8 @@ BENCHMARK(BM_Floor)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MinDraw)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TableBuild)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MinDrawRebuild)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReportCommands)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReportLines)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WriteMapFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadMapFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 

@@ -1,15 +1,21 @@
 // The command line's argument reading on any arguments (the input cut at NUL bytes), in the
 // running process and without the file system: it never crashes, and it either names what is
-// wrong or gives a request the verbs can run as it is.
+// wrong or gives a request the verbs can run as it is. Arguments that the plain command runs
+// without the whole program read there as they read here: the same verb, lot and output.
 
 #include "app/cli_args.h"
 #include "app/cli_survey.h"
+#include "app/text_verbs.h"
 #include "fuzz_support.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cstdint>
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -30,19 +36,36 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QStringList args{QStringLiteral("terrion")};
+    std::vector<std::string> bytes{"terrion"};
     const char* p = reinterpret_cast<const char*>(data);
     const char* end = p + size;
     while (p < end) {
         const char* nul = std::find(p, end, '\0');
         args << QString::fromLocal8Bit(p, nul - p);
+        bytes.emplace_back(p, nul);
         p = nul + 1;
     }
+    std::vector<char*> argv;
+    for (std::string& b : bytes) argv.push_back(b.data());
+    argv.push_back(nullptr);
+    const auto plain = ReadPlainInvocation(static_cast<int>(bytes.size()), argv.data());
     Settings settings;
     settings.PrintFrame = 7;  // not 0 or 1: a default that an option did not change shows
     QString usage;
     static const SurveyVerbOptions surveyOptions;
     static const std::vector<VerbSpec> extras = SurveyVerbs(surveyOptions);
     const CliRequest r = ReadCliArguments(args, settings, usage, extras);
+    if (plain) {
+        using Plain = PlainInvocation::Verb;
+        check(usage.isEmpty());
+        check(r.verb == (plain->verb == Plain::Report     ? CliRequest::Verb::Report
+                         : plain->verb == Plain::Describe ? CliRequest::Verb::Describe
+                                                          : CliRequest::Verb::Plot));
+        check(r.lotPath == plain->lot);
+        check(QFile::encodeName(r.out).toStdString() == plain->out);
+        if (plain->verb == Plain::SvgPlot)
+            check(QFileInfo(r.out).suffix().toLower() == QLatin1String("svg"));
+    }
     if (!usage.isEmpty()) return 0;
 
     using Verb = CliRequest::Verb;

@@ -1,7 +1,8 @@
 // The whole engine on any lot: bytes read as a lot file, drawn with MinDraw on the map and a
 // printer surface, redrawn magnified, the four report commands and the descriptions built.
 // Nothing crashes, every recorded primitive is finite and no text shows NaN or infinity.
-// The first byte chooses the unit, the printing switches and the scale text's source.
+// The command line's report lines and descriptions are those of the commands, with the same
+// messages. The first byte chooses the unit, the printing switches and the scale text's source.
 
 #include "engine/descriptions.h"
 #include "engine/min_draw.h"
@@ -9,8 +10,12 @@
 #include "engine/reports.h"
 #include "fuzz_support.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -28,6 +33,35 @@ public:
 private:
     const std::string& m_input;
 };
+
+class KeepingSink : public EngineSink {
+public:
+    std::vector<std::string> messages;
+    void message(const std::string& t) override { messages.push_back(t); }
+};
+
+// The lot opened on a fresh state, then reported as the command line or as the three
+// commands do: the lines and every message shown.
+std::pair<std::vector<std::string>, std::vector<std::string>> report(const CourseGrid& grid,
+                                                                     const EngineState& start,
+                                                                     bool oneCall) {
+    EngineState s = start;
+    KeepingSink sink;
+    CountingSurface map(kMapWidthTwips, kMapHeightTwips);
+    MinDraw(s, grid, {map}, sink);
+    const bool hectares = s.UnitFactor != 1.0f;
+    std::array<ReportOutcome, 3> lines;
+    if (oneCall) {
+        lines = ReportLines(s, grid, map, sink, hectares);
+    } else {
+        const DrawTargets t{map};
+        lines = {hectares ? HectaresCommand(s, grid, t, sink) : AcresCommand(s, grid, t, sink),
+                 PerimeterCommand(s, grid, t, sink), GapCommand(s, grid, t, sink)};
+    }
+    std::vector<std::string> texts;
+    for (const ReportOutcome& o : lines) texts.push_back((o.warning ? "! " : "") + o.text);
+    return {texts, sink.messages};
+}
 
 void checkSurface(const RecordingSurface& s, const std::string& input) {
     for (const Primitive& p : s.primitives()) {
@@ -80,5 +114,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(descriptions.size() == static_cast<size_t>(grid.rowCount()));
     for (const std::string& d : descriptions) check(!fuzz::showsNonFinite(d, input));
     check(!fuzz::showsNonFinite(DescriptionsText(descriptions), input));
+    std::string lines;
+    for (size_t r = 1; r < descriptions.size(); ++r) lines += descriptions[r] + "\n";
+    check(DescriptionLines(state, grid) == lines);
+
+    EngineState fresh;
+    fresh.UnitFactor = state.UnitFactor;
+    fresh.ScaleText = state.ScaleText;
+    check(report(grid, fresh, true) == report(grid, fresh, false));
     return 0;
 }

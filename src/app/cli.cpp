@@ -1,9 +1,7 @@
 #include "app/cli.h"
 
 #include "app/cli_args.h"
-#include "app/cli_parse.h"
-#include "app/cli_survey.h"
-#include "app/export_verb.h"
+#include "app/cli_extras.h"
 #include "app/text_verbs.h"
 
 #include "engine/descriptions.h"
@@ -16,7 +14,6 @@
 #include "platform/pdf_document.h"
 #include "platform/picture_surface.h"
 #include "platform/printer_page.h"
-#include "platform/svg_surface.h"
 #include "print/print_data.h"
 #include "print/print_map.h"
 
@@ -102,11 +99,7 @@ int cannotRender(const QString& out, const char* what) {
 int runPlot(LotSession& lot, const std::string& path, const QString& out) {
     StderrSink sink;
     const QString ext = QFileInfo(out).suffix().toLower();
-    if (ext == "svg") {
-        SvgSurface map(kMapWidthTwips, kMapHeightTwips);
-        if (!openLot(lot, map, sink, path)) return 1;
-        return writeOutput(out, map.document()) ? 0 : 1;
-    }
+    if (ext == "svg") return RunSvgPlot(lot, path, QFile::encodeName(out).toStdString());
     if (ext == "png") {
         PictureSurface map(kMapWidthTwips, kMapHeightTwips, Qt::white);
         if (!openLot(lot, map, sink, path)) return 1;
@@ -198,7 +191,7 @@ bool IsCliInvocation(int argc, char** argv) {
     return word && !QFileInfo::exists(QFile::decodeName(argv[1]));
 }
 
-int RunCli(int argc, char** argv) {
+int RunCli(int argc, char** argv, ExtraVerbRunner runExtra) {
     const bool needsGui =
         argc >= 2 && (std::strcmp(argv[1], "plot") == 0 || std::strcmp(argv[1], "print") == 0);
     if (needsGui && !hasDisplay()) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -211,14 +204,9 @@ int RunCli(int argc, char** argv) {
 
     const Settings settings = loadSettings(QCoreApplication::applicationDirPath());
     QString usage;
-    const SurveyVerbOptions surveyOpts;
-    const ExportVerbOptions exportOpts;
-    std::vector<VerbSpec> extras = SurveyVerbs(surveyOpts);
-    for (VerbSpec& v : ExportVerbs(exportOpts, surveyOpts)) extras.push_back(std::move(v));
-    const ParseVerbOptions parseOpts;
-    extras.push_back(ParseVerb(parseOpts));
+    const CliExtras extras;
     const CliRequest request =
-        ReadCliArguments(QCoreApplication::arguments(), settings, usage, extras);
+        ReadCliArguments(QCoreApplication::arguments(), settings, usage, extras.specs());
     if (!usage.isEmpty()) return usageError(usage);
     LotSession lot(settings);
     const std::string& path = request.lotPath;
@@ -239,13 +227,13 @@ int RunCli(int argc, char** argv) {
         case Verb::Plot: code = runPlot(lot, path, request.out); break;
         case Verb::Print: code = runPrint(lot, path, request.out, request.print); break;
         case Verb::Extra:
-            if (request.extraVerb == QLatin1String("export"))
-                code = RunExportVerb(*request.parser, exportOpts, surveyOpts, request.out, lot,
-                                     path);
-            else if (request.extraVerb == QLatin1String("parse"))
-                code = RunParseVerb(*request.parser, parseOpts, request.out, path);
-            else
-                code = RunSurveyVerb(request.extraVerb, *request.parser, surveyOpts, lot, path);
+            if (runExtra) {
+                code = runExtra(request, extras, lot);
+            } else {
+                std::fprintf(stderr, "terrion: %s is not in this program module\n",
+                             request.extraVerb.toLocal8Bit().constData());
+                code = 2;
+            }
             break;
         }
     } catch (const std::bad_alloc&) {

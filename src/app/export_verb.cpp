@@ -77,20 +77,6 @@ QString readPlacement(const QCommandLineParser& p, const ExportVerbOptions& o,
 
 } // namespace
 
-std::vector<VerbSpec> ExportVerbs(const ExportVerbOptions& o, const SurveyVerbOptions& shared) {
-    std::vector<const QCommandLineOption*> options = o.all();
-    options.push_back(&shared.method);
-    options.push_back(&shared.start);
-    return {{QStringLiteral("export"),
-             QStringLiteral(
-                 "  export FILE.map -o OUT the lots as DXF, GeoPackage, Shapefile, GeoJSON or KML\n"
-                 "                         (by OUT's extension), adjusted by --method, in local\n"
-                 "                         coordinates (the point of beginning at 0,0 or at\n"
-                 "                         --start NORTH,EAST) or placed by --pob-latlon LAT,LON\n"
-                 "                         or --pob EASTING,NORTHING --crs EPSG:N"),
-             options, true}};
-}
-
 int RunExportVerb(const QCommandLineParser& p, const ExportVerbOptions& o,
                   const SurveyVerbOptions& shared, const QString& out, LotSession& lot,
                   const std::string& path) {

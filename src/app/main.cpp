@@ -1,6 +1,7 @@
 // terrion: the desktop program, or a command-line verb when the first argument names one.
-// report and describe run here in plain C++; everything else runs in the whole program,
-// loaded from beside this one (or from the library folder of an installed program).
+// report, describe and plot to SVG run here in plain C++; plot and print otherwise in the
+// drawing verbs' module, everything else in the whole program, each loaded from beside this
+// one (or from the library folder of an installed program).
 
 #include "app/text_verbs.h"
 
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -24,19 +26,21 @@ std::string programFolder() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (terrion::IsPlainVerbInvocation(argc, argv)) terrion::RunPlainVerb(argc, argv);
+    if (const auto run = terrion::ReadPlainInvocation(argc, argv)) terrion::RunPlainVerb(*run);
+    const bool draws =
+        argc >= 2 && (std::strcmp(argv[1], "plot") == 0 || std::strcmp(argv[1], "print") == 0);
+    const std::string name = draws ? "terrion-draw.so" : "terrion-program.so";
+    const char* entry = draws ? "terrion_draw_main" : "terrion_program_main";
     const std::string dir = programFolder();
     std::string error;
-    for (const std::string& path : {dir + "/" TERRION_PROGRAM_MODULE,
-                                    dir + "/" TERRION_INSTALLED_MODULE}) {
+    for (const std::string& path : {dir + "/" + name, dir + "/" TERRION_MODULE_FOLDER "/" + name}) {
         void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module) {
             if (const char* e = ::dlerror(); error.empty() && e) error = e;
             continue;
         }
         using Main = int (*)(int, char**);
-        if (auto run = reinterpret_cast<Main>(::dlsym(module, "terrion_program_main")))
-            return run(argc, argv);
+        if (auto run = reinterpret_cast<Main>(::dlsym(module, entry))) return run(argc, argv);
     }
     std::fprintf(stderr, "terrion: cannot load the program: %s\n", error.c_str());
     return 1;

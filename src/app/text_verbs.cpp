@@ -3,6 +3,8 @@
 #include "engine/descriptions.h"
 #include "engine/min_draw.h"
 #include "engine/reports.h"
+#include "engine/svg_surface.h"
+#include "io/file_access.h"
 #include "io/settings.h"
 
 #include <clocale>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <new>
 #include <string_view>
+#include <vector>
 #include <unistd.h>
 
 namespace terrion {
@@ -25,15 +28,10 @@ bool OpenVerbLot(LotSession& lot, DrawSurface& map, EngineSink& sink, const std:
 
 int RunReport(LotSession& lot, const std::string& path) {
     StderrSink sink;
-    NullSurface map(kMapWidthTwips, kMapHeightTwips);
+    CountingSurface map(kMapWidthTwips, kMapHeightTwips);
     if (!OpenVerbLot(lot, map, sink, path)) return 1;
-    const DrawTargets t{map};
-    const ReportOutcome outcomes[] = {
-        lot.state.UnitFactor == 1.0f ? AcresCommand(lot.state, lot.grid, t, sink)
-                                     : HectaresCommand(lot.state, lot.grid, t, sink),
-        PerimeterCommand(lot.state, lot.grid, t, sink),
-        GapCommand(lot.state, lot.grid, t, sink),
-    };
+    const auto outcomes =
+        ReportLines(lot.state, lot.grid, map, sink, lot.state.UnitFactor != 1.0f);
     std::string out;
     for (const auto& o : outcomes) out += o.text + "\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
@@ -44,10 +42,20 @@ int RunDescribe(LotSession& lot, const std::string& path) {
     StderrSink sink;
     NullSurface map(kMapWidthTwips, kMapHeightTwips);
     if (!OpenVerbLot(lot, map, sink, path)) return 1;
-    const auto d = BuildDescriptions(lot.state, lot.grid);
-    std::string out;
-    for (size_t r = 1; r < d.size(); ++r) out += d[r] + "\n";
+    const std::string out = DescriptionLines(lot.state, lot.grid);
     std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+int RunSvgPlot(LotSession& lot, const std::string& path, const std::string& out) {
+    StderrSink sink;
+    SvgSurface map(kMapWidthTwips, kMapHeightTwips);
+    if (!OpenVerbLot(lot, map, sink, path)) return 1;
+    // Made whole in memory first; the file is written only when it succeeded.
+    if (FileResult r = WriteFileAtomic(out, map.document()); !r) {
+        std::fprintf(stderr, "terrion: %s\n", r.message.c_str());
+        return 1;
+    }
     return 0;
 }
 
@@ -97,29 +105,82 @@ std::string programDir() {
     return slash == 0 ? "/" : slash == std::string::npos ? "." : p.substr(0, slash);
 }
 
-} // namespace
-
-bool IsPlainVerbInvocation(int argc, char** argv) {
-    if (argc != 3) return false;
-    if (std::strcmp(argv[1], "report") != 0 && std::strcmp(argv[1], "describe") != 0)
-        return false;
-    const std::string_view file = argv[2];
-    return !file.empty() && file.front() != '-' && validUtf8(file);
+// A lot file or output name the whole program would read as this one: no option, and a name
+// its argument decoding keeps byte for byte.
+bool plainName(std::string_view name) {
+    return !name.empty() && name.front() != '-' && validUtf8(name);
 }
 
-void RunPlainVerb(int argc, char** argv) {
-    (void)argc;
+// True when the whole program would take `name` as an SVG output: its file name (after the
+// last slash) starts with no dot and ends in ".svg" in any case.
+bool svgName(std::string_view name) {
+    const size_t slash = name.rfind('/');
+    const std::string_view file = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    const size_t dot = file.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || file.front() == '.') return false;
+    const std::string_view ext = file.substr(dot + 1);
+    return ext.size() == 3 && (ext[0] | 0x20) == 's' && (ext[1] | 0x20) == 'v' &&
+           (ext[2] | 0x20) == 'g';
+}
+
+// The lot file and SVG output of `terrion plot` in one of its plain forms; false otherwise.
+bool plainPlot(int argc, char** argv, std::string& file, std::string& out) {
+    std::vector<std::string_view> rest(argv + 2, argv + argc);
+    std::string_view o, f;
+    if (rest.size() == 3) {
+        const bool outFirst = rest[0] == "-o" || rest[0] == "--output";
+        const bool outLast = rest[1] == "-o" || rest[1] == "--output";
+        if (outFirst == outLast) return false;
+        f = outFirst ? rest[2] : rest[0];
+        o = outFirst ? rest[1] : rest[2];
+    } else if (rest.size() == 2) {
+        constexpr std::string_view kLong = "--output=";
+        const int which = rest[0].starts_with(kLong) ? 0 : rest[1].starts_with(kLong) ? 1 : -1;
+        if (which < 0) return false;
+        o = rest[which].substr(kLong.size());
+        f = rest[1 - which];
+    } else {
+        return false;
+    }
+    if (!plainName(f) || !plainName(o) || !svgName(o)) return false;
+    file = f, out = o;
+    return true;
+}
+
+} // namespace
+
+std::optional<PlainInvocation> ReadPlainInvocation(int argc, char** argv) {
+    if (argc < 3) return std::nullopt;
+    PlainInvocation run;
+    if (std::strcmp(argv[1], "plot") == 0) {
+        run.verb = PlainInvocation::Verb::SvgPlot;
+        if (!plainPlot(argc, argv, run.lot, run.out)) return std::nullopt;
+        return run;
+    }
+    if (argc != 3 || !plainName(argv[2])) return std::nullopt;
+    if (std::strcmp(argv[1], "report") == 0) run.verb = PlainInvocation::Verb::Report;
+    else if (std::strcmp(argv[1], "describe") == 0) run.verb = PlainInvocation::Verb::Describe;
+    else return std::nullopt;
+    run.lot = argv[2];
+    return run;
+}
+
+void RunPlainVerb(const PlainInvocation& run) {
     std::setlocale(LC_ALL, "");  // as the whole program's start does
     const Settings settings = LoadVerbSettings(programDir());
-    const std::string path = argv[2];
-    const bool report = std::strcmp(argv[1], "report") == 0;
+    using Verb = PlainInvocation::Verb;
     int code = 1;
     try {
         LotSession* lot = new LotSession(settings);  // given back with the process
-        code = report ? RunReport(*lot, path) : RunDescribe(*lot, path);
+        code = run.verb == Verb::SvgPlot ? RunSvgPlot(*lot, run.lot, run.out)
+               : run.verb == Verb::Report ? RunReport(*lot, run.lot)
+                                          : RunDescribe(*lot, run.lot);
     } catch (const std::bad_alloc&) {
         // Nothing was written: every output is made whole in memory first.
-        std::fprintf(stderr, "terrion: not enough memory to %s %s\n", argv[1], path.c_str());
+        const char* verb = run.verb == Verb::SvgPlot ? "plot"
+                           : run.verb == Verb::Report ? "report"
+                                                      : "describe";
+        std::fprintf(stderr, "terrion: not enough memory to %s %s\n", verb, run.lot.c_str());
         code = 1;
     }
     std::fflush(stdout);

@@ -77,8 +77,7 @@ using Rule = CourseTableRow::Direction;
 
 // Everything of a row that does not depend on the rows before it.
 void readCells(const CourseGrid& grid, int r, CourseTableRow& row, EngineSink& sink) {
-    std::array<std::string_view, kCourseColumns> cells;
-    for (int c = 0; c < kCourseColumns; ++c) cells[c] = grid.cellView(r, c);
+    const std::array<std::string_view, kCourseColumns> cells = grid.cellViews(r);
     row.radius = TableCell::fromText(cells[ColRadius]);
     row.sideIsR = cells[ColLR] == "R";
     row.distance = TableCell::fromText(cells[ColDistance]);

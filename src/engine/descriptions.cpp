@@ -10,6 +10,40 @@ namespace terrion {
 
 namespace {
 
+// Appends the description of a row with cells `c` and the table's flag; `originSeen` tells
+// whether an O row came before, and is set at one.
+void appendDescription(std::string& out, const std::array<std::string_view, kCourseColumns>& c,
+                       RowFlag flag, bool& originSeen) {
+    if (flag == RowFlag::O) originSeen = true;
+    if (flag == RowFlag::N) {
+        out += "New";
+        return;
+    }
+    if (flag == RowFlag::C) out += originSeen ? " Close" : " Back to pob";
+    // A number part, written only when the cell's value is not 0.
+    auto part = [&](int col, std::string_view before, std::string_view after) {
+        if (CellValue(c[col]) == 0) return false;
+        out.append(before).append(c[col]).append(after);
+        return true;
+    };
+    if (!c[ColNS].empty()) out.append(" ").append(c[ColNS]);
+    const bool deg = part(ColDeg, " ", kDegreeSign);
+    const bool min = part(ColMin, " ", "'");
+    const bool sec = part(ColSec, " ", "\"");
+    if (!c[ColEW].empty() && (deg || min || sec)) out.append(" ").append(c[ColEW]);
+    part(ColDistance, " ", "");
+    part(ColChord, ", chord ", "");
+    part(ColRadius, ", radius ", "");
+    if (c[ColLR] == "R") out += ", right";
+    else if (c[ColLR] == "L") out += ", left";
+}
+
+RowFlag tableFlag(const EngineState& s, int r) {
+    return static_cast<size_t>(r) < s.CourseTable.size()
+               ? s.CourseTable[static_cast<size_t>(r)].trimmedFlag
+               : RowFlag::None;
+}
+
 // Writes the descriptions into the state and, when `out` is given, by row into it too.
 void describe(EngineState& s, const CourseGrid& grid, std::vector<std::string>* out) {
     const int rc = grid.rowCount();
@@ -17,37 +51,8 @@ void describe(EngineState& s, const CourseGrid& grid, std::vector<std::string>* 
     s.Descriptions.assign(std::min(static_cast<size_t>(rc), s.CourseTable.size()), std::string());
     bool originSeen = false;
     for (int r = 1; r <= rc - 1; ++r) {
-        std::array<std::string_view, kCourseColumns> c;
-        for (int k = 0; k < kCourseColumns; ++k) c[k] = grid.cellView(r, k);
-        auto part = [&](int col, std::string_view before, std::string_view after) {
-            std::string p;
-            if (CellValue(c[col]) == 0) return p;
-            p.reserve(before.size() + c[col].size() + after.size());
-            return p.append(before).append(c[col]).append(after);
-        };
-        const std::string deg = part(ColDeg, " ", kDegreeSign);
-        const std::string min = part(ColMin, " ", "'");
-        const std::string sec = part(ColSec, " ", "\"");
-        const std::string ew =
-            (!c[ColEW].empty() && !(deg.empty() && min.empty() && sec.empty()))
-                ? std::string(" ").append(c[ColEW])
-                : std::string();
-        const std::string lengths = part(ColDistance, " ", "") + part(ColChord, ", chord ", "") +
-                                    part(ColRadius, ", radius ", "") +
-                                    (c[ColLR] == "R"   ? ", right"
-                                     : c[ColLR] == "L" ? ", left"
-                                                       : "");
-        const std::string main = c[ColNS].empty() ? std::string() : std::string(" ").append(c[ColNS]);
-        const std::string direction = main + deg + min + sec + ew;
-
-        const RowFlag flag = static_cast<size_t>(r) < s.CourseTable.size()
-                                 ? s.CourseTable[static_cast<size_t>(r)].trimmedFlag
-                                 : RowFlag::None;
-        if (flag == RowFlag::O) originSeen = true;
         std::string text;
-        if (flag == RowFlag::C) text = (originSeen ? " Close" : " Back to pob") + direction + lengths;
-        else if (flag == RowFlag::N) text = "New";
-        else text = direction + lengths;
+        appendDescription(text, grid.cellViews(r), tableFlag(s, r), originSeen);
         if (static_cast<size_t>(r) < s.CourseTable.size()) {
             if (out) s.Descriptions[static_cast<size_t>(r)] = text;
             else s.Descriptions[static_cast<size_t>(r)] = std::move(text);
@@ -66,6 +71,18 @@ std::vector<std::string> BuildDescriptions(EngineState& s, const CourseGrid& gri
 }
 
 void WriteDescriptions(EngineState& s, const CourseGrid& grid) { describe(s, grid, nullptr); }
+
+std::string DescriptionLines(const EngineState& s, const CourseGrid& grid) {
+    const int rc = grid.rowCount();
+    std::string out;
+    out.reserve(static_cast<size_t>(std::max(rc, 0)) * 40);
+    bool originSeen = false;
+    for (int r = 1; r <= rc - 1; ++r) {
+        appendDescription(out, grid.cellViews(r), tableFlag(s, r), originSeen);
+        out += '\n';
+    }
+    return out;
+}
 
 std::string DescriptionsText(const std::vector<std::string>& d) {
     std::string out;

@@ -16,6 +16,10 @@ std::vector<std::string> BuildDescriptions(EngineState& s, const CourseGrid& gri
 // The same, stored only: no copy of a long table's descriptions is returned.
 void WriteDescriptions(EngineState& s, const CourseGrid& grid);
 
+// The descriptions BuildDescriptions gives, each followed by a line feed, in one text; the
+// state is left as it was.
+std::string DescriptionLines(const EngineState& s, const CourseGrid& grid);
+
 // Copy Data's text: each description followed by CR LF.
 std::string DescriptionsText(const std::vector<std::string>& descriptions);
 

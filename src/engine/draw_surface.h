@@ -88,4 +88,19 @@ public:
     using DrawSurface::DrawSurface;
 };
 
+// Draws nothing and counts what it was asked to clear and to write.
+class CountingSurface final : public DrawSurface {
+public:
+    using DrawSurface::DrawSurface;
+    long long clears() const { return m_clears; }
+    long long texts() const { return m_texts; }
+
+protected:
+    void onClear() override { ++m_clears; }
+    void onText(double, double, std::string_view) override { ++m_texts; }
+
+private:
+    long long m_clears = 0, m_texts = 0;
+};
+
 } // namespace terrion

@@ -138,11 +138,19 @@ std::string pass(const std::vector<CourseTableRow>& table, EngineState& s, DrawT
     return {};
 }
 
+} // namespace
+
+bool TableIsCurrent(const EngineState& s, const CourseGrid& grid) {
+    return s.BuiltGridId == grid.id() && s.BuiltRevision == grid.revision() &&
+           s.CourseTable.size() == static_cast<size_t>(grid.rowCount()) + 1;
+}
+
+namespace {
+
 // The table build, skipped when the grid has not changed since the last one: the table, its
 // messages and the final direction are then the same as a rebuild would give.
 bool buildTable(EngineState& s, const CourseGrid& grid, EngineSink& sink) {
-    if (s.BuiltGridId == grid.id() && s.BuiltRevision == grid.revision() &&
-        s.CourseTable.size() == static_cast<size_t>(grid.rowCount()) + 1) {
+    if (TableIsCurrent(s, grid)) {
         for (const auto& m : s.BuildMessages) sink.message(m);
         s.LastDir = s.BuiltLastDir;
         if (s.DescriptionsWritten) {

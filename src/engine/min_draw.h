@@ -17,6 +17,10 @@ inline constexpr double kMapHeightTwips = 4095;
 // failure is shown once through the sink and sets DrawFailed.
 void MinDraw(EngineState& s, const CourseGrid& grid, DrawTargets t, EngineSink& sink);
 
+// True when CourseTable was built from the grid as it is now, so the next draw reuses it and
+// shows again the messages its build showed (BuildMessages).
+bool TableIsCurrent(const EngineState& s, const CourseGrid& grid);
+
 // The drawing pass over CourseTable; "" or the failure text.
 std::string DrawMap(EngineState& s, DrawTargets& t, EngineSink& sink);
 

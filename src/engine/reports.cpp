@@ -98,4 +98,49 @@ ReportOutcome GapCommand(EngineState& s, const CourseGrid& grid, DrawTargets t,
     return GapText(s);
 }
 
+// Why a pass can stand in for the next one: with the table reused as built, the layout walk
+// finds the scale from the table alone when it covers a row (four table rows or more) and
+// reports no error, and the drawing pass then starts from what MinDraw resets. Summing the
+// perimeter changes nothing else a pass does. Summing the area can only stop the pass (a
+// message) or fail the closing curve (its "CANNOT CLOSE." texts, beyond the end mark); a
+// pass without either moves the pen as one without the sum.
+std::array<ReportOutcome, 3> ReportLines(EngineState& s, const CourseGrid& grid,
+                                         CountingSurface& map, EngineSink& sink, bool hectares) {
+    const DrawTargets t{map};
+    const bool reusedTable = TableIsCurrent(s, grid) && s.CourseTable.size() >= 4;
+    std::vector<std::string> shown;
+    RememberingSink keeping(sink, shown);
+    const long long textsBefore = map.texts();
+    std::array<ReportOutcome, 3> lines;
+    const auto warned = AreaClosureCheck(s, hectares);
+    if (warned) {
+        lines[0] = *warned;
+        lines[1] = PerimeterCommand(s, grid, t, keeping);
+    } else {
+        // The area command's pass, which sums the perimeter as the next command's would.
+        (hectares ? s.MetricText : s.AcresText) = "0";
+        s.AreaOn = 1;
+        s.Perimeter = 0;
+        s.PerimeterOn = 1;
+        MinDraw(s, grid, t, keeping);
+        s.AreaOn = 0;
+        s.PerimeterOn = 0;
+        lines[0] = result(hectares ? s.MetricText : s.AcresText);
+    }
+    const bool repeats = reusedTable && shown == s.BuildMessages &&
+                         map.texts() - textsBefore == 1;
+    if (!repeats) {
+        if (!warned) lines[1] = PerimeterCommand(s, grid, t, sink);
+        lines[2] = GapCommand(s, grid, t, sink);
+        return lines;
+    }
+    if (!warned) {
+        lines[1] = PerimeterText(s);
+        for (const std::string& m : shown) sink.message(m);
+    }
+    lines[2] = GapText(s);
+    for (const std::string& m : shown) sink.message(m);
+    return lines;
+}
+
 } // namespace terrion

@@ -4,6 +4,7 @@
 #include "engine/engine_state.h"
 #include "model/course_grid.h"
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -35,5 +36,14 @@ ReportOutcome HectaresCommand(EngineState& s, const CourseGrid& grid, DrawTarget
 ReportOutcome PerimeterCommand(EngineState& s, const CourseGrid& grid, DrawTargets t,
                                EngineSink& sink);
 ReportOutcome GapCommand(EngineState& s, const CourseGrid& grid, DrawTargets t, EngineSink& sink);
+
+// The command line's report: the area command (hectares or acres), then perimeter and gap,
+// with the results and, through `sink`, the messages that the three commands run one after
+// another give. A later command whose pass would repeat the one before exactly takes that
+// pass's results and shows its messages again instead of drawing; `sink` sees only the
+// messages of the passes skipped, none of their other notices, and the area texts stay those
+// of the area command's pass.
+std::array<ReportOutcome, 3> ReportLines(EngineState& s, const CourseGrid& grid,
+                                         CountingSurface& map, EngineSink& sink, bool hectares);
 
 } // namespace terrion

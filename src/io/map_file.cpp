@@ -3,6 +3,7 @@
 #include "model/codepage.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace terrion {
 
@@ -18,8 +19,14 @@ public:
 
     bool next(std::string_view& line) {
         if (m_pos >= m_bytes.size()) return false;
-        size_t end = m_pos;
-        while (end < m_bytes.size() && m_bytes[end] != '\r' && m_bytes[end] != '\n') ++end;
+        // The first CR or LF: memchr for each, the CR looked for only before the LF.
+        const char* from = m_bytes.data() + m_pos;
+        const size_t left = m_bytes.size() - m_pos;
+        const void* lf = std::memchr(from, '\n', left);
+        const size_t toLf = lf ? static_cast<size_t>(static_cast<const char*>(lf) - from) : left;
+        const void* cr = std::memchr(from, '\r', toLf);
+        const size_t end =
+            m_pos + (cr ? static_cast<size_t>(static_cast<const char*>(cr) - from) : toLf);
         line = m_bytes.substr(m_pos, end - m_pos);
         m_pos = end;
         if (m_pos < m_bytes.size()) {
@@ -38,9 +45,9 @@ private:
 };
 
 bool isAscii(std::string_view s) {
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
+    unsigned char any = 0;  // without an early exit the loop is vectorised
+    for (char c : s) any |= static_cast<unsigned char>(c);
+    return any < 0x80;
 }
 
 void appendRow(CourseRows& rows, std::string_view line) {

@@ -77,40 +77,72 @@ double convert(std::string_view s) {
     return std::strtod(buf.c_str(), nullptr);
 }
 
+struct Scanned {
+    size_t length = 0;  // of the number at the start, 0 when there is none
+    double value = 0;
+};
+
+// numberPrefix and convert in one scan for a plain decimal (no exponent, at most 15
+// significant digits and 22 decimals), the common cell; anything else goes the long way.
+Scanned scanNumber(std::string_view s) {
+    size_t i = 0;
+    const size_t n = s.size();
+    bool neg = false;
+    if (i < n && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
+    uint64_t mant = 0;
+    int digits = 0, frac = 0;
+    bool any = false, dot = false;
+    for (; i < n; ++i) {
+        const char c = s[i];
+        if (isDigit(c)) {
+            any = true;
+            if (dot) ++frac;
+            if (mant == 0 && c == '0') continue;
+            mant = mant * 10 + static_cast<uint64_t>(c - '0');
+            ++digits;
+        } else if (c == '.' && !dot) {
+            dot = true;
+        } else {
+            break;
+        }
+    }
+    if (!any) return {};
+    const bool exponent =
+        i < n && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D');
+    if (exponent || digits > 15 || frac > 22) {
+        const size_t len = numberPrefix(s);
+        return {len, convert(s.substr(0, len))};
+    }
+    const double v = frac == 0 ? static_cast<double>(mant) : static_cast<double>(mant) / kPow10[frac];
+    return {i, neg ? -v : v};
+}
+
 } // namespace
 
 double CellValue(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && isBlank(text[i])) ++i;
-    std::string_view rest = text.substr(i);
-    size_t len = numberPrefix(rest);
-    if (len == 0) return 0.0;
-    return convert(rest.substr(0, len));
+    return scanNumber(text.substr(i)).value;
 }
 
 std::optional<double> StrictNumber(std::string_view text) {
     size_t b = 0, e = text.size();
     while (b < e && isBlank(text[b])) ++b;
     while (e > b && isBlank(text[e - 1])) --e;
-    std::string_view s = text.substr(b, e - b);
-    size_t len = numberPrefix(s);
-    if (len == 0 || len != s.size()) return std::nullopt;
-    double v = convert(s);
-    if (!std::isfinite(v)) return std::nullopt;
-    return v;
+    const Scanned n = scanNumber(text.substr(b, e - b));
+    if (n.length == 0 || n.length != e - b || !std::isfinite(n.value)) return std::nullopt;
+    return n.value;
 }
 
 double CellReadings(std::string_view text, std::optional<double>& strict) {
     strict.reset();
     size_t b = 0, e = text.size();
     while (b < e && isBlank(text[b])) ++b;
-    std::string_view rest = text.substr(b);
-    size_t len = numberPrefix(rest);
-    if (len == 0) return 0.0;
-    const double v = convert(rest.substr(0, len));
+    const Scanned n = scanNumber(text.substr(b));
+    if (n.length == 0) return 0.0;
     while (e > b && isBlank(text[e - 1])) --e;
-    if (len == e - b && std::isfinite(v)) strict = v;
-    return v;
+    if (n.length == e - b && std::isfinite(n.value)) strict = n.value;
+    return n.value;
 }
 
 std::optional<float> ToSingle(double v) {

@@ -34,6 +34,10 @@ public:
     std::string cell(int r, int c) const { return std::string(cellView(r, c)); }
     // A cell's text in place, valid until the grid changes.
     std::string_view cellView(int r, int c) const { return m_rows.cell(static_cast<size_t>(r), c); }
+    // Every cell of a row in place, valid until the grid changes.
+    std::array<std::string_view, kCourseColumns> cellViews(int r) const {
+        return m_rows.cells(static_cast<size_t>(r));
+    }
     bool isBlankRow(int r) const { return m_rows.isBlank(static_cast<size_t>(r)); }
     void setCell(int r, int c, std::string text);
     void setRow(int r, CourseRow row);

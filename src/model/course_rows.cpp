@@ -1,5 +1,6 @@
 #include "model/course_rows.h"
 
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -39,6 +40,22 @@ std::string_view CourseRows::cell(size_t r, int c) const {
     if (s.end[kCourseColumns - 1] == kLong) return m_long[s.start][c];
     const size_t from = c ? s.end[c - 1] : 0;
     return std::string_view(m_text).substr(s.start + from, s.end[c] - from);
+}
+
+std::array<std::string_view, kCourseColumns> CourseRows::cells(size_t r) const {
+    const Slot& s = slotAt(r);
+    std::array<std::string_view, kCourseColumns> v;
+    if (s.end[kCourseColumns - 1] == kLong) {
+        for (int c = 0; c < kCourseColumns; ++c) v[c] = m_long[s.start][c];
+        return v;
+    }
+    const char* const row = m_text.data() + s.start;
+    size_t from = 0;
+    for (int c = 0; c < kCourseColumns; ++c) {
+        v[c] = std::string_view(row + from, s.end[c] - from);
+        from = s.end[c];
+    }
+    return v;
 }
 
 CourseRow CourseRows::operator[](size_t r) const {
@@ -109,15 +126,34 @@ void CourseRows::push_back(const CourseRow& row) { m_slots.push_back(store(views
 
 void CourseRows::appendText(std::string_view text) {
     std::array<std::string_view, kCourseColumns> cells;
-    size_t p = 0;
+    size_t p = 0, total = 0;
     for (int col = 0; col < kCourseColumns; ++col) {
         size_t q = p;
         while (q != text.size() && text[q] != '\t') ++q;  // cells are short: a plain scan
         cells[col] = text.substr(p, q - p);
+        total += q - p;
         if (q == text.size()) break;
         p = q + 1;
     }
-    m_slots.push_back(store(cells));
+    const char* const b = m_text.data();
+    const bool inText = !text.empty() && text.data() >= b && text.data() < b + m_text.capacity();
+    if (total == 0 || total >= kLong || inText ||
+        m_text.size() + total > std::numeric_limits<uint32_t>::max()) {
+        m_slots.push_back(store(cells));
+        return;
+    }
+    // The common row: its cells copied in one go, as store() would.
+    Slot s;
+    s.start = static_cast<uint32_t>(m_text.size());
+    m_text.resize(m_text.size() + total);
+    char* out = m_text.data() + s.start;
+    size_t n = 0;
+    for (int c = 0; c < kCourseColumns; ++c) {
+        if (!cells[c].empty()) std::memcpy(out + n, cells[c].data(), cells[c].size());
+        n += cells[c].size();
+        s.end[c] = static_cast<uint16_t>(n);
+    }
+    m_slots.push_back(s);
 }
 
 void CourseRows::reserveFront() {

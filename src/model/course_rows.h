@@ -27,6 +27,7 @@ public:
 
     // Valid until the rows change.
     std::string_view cell(size_t r, int c) const;
+    std::array<std::string_view, kCourseColumns> cells(size_t r) const;
     CourseRow operator[](size_t r) const;
     bool isBlank(size_t r) const { return slotAt(r).end[kCourseColumns - 1] == 0; }
 

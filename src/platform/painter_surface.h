@@ -9,6 +9,9 @@
 #include <QLineF>
 #include <QList>
 
+#include <array>
+#include <vector>
+
 namespace terrion {
 
 inline constexpr double kTwipsPerPixel = 15.0;  // 96 dpi
@@ -35,6 +38,12 @@ public:
     // colour, or flush(). The owner flushes before the painter's target is read or ended.
     void setBatchLines(bool on);
     void flush();
+    // Plain lines on an image: a batched line whose ends fall on the same 1/64 pixel as a
+    // line already in the batch paints no new pixel and is left out (on by default).
+    void setDropRepeatedLines(bool on) { m_dropRepeats = on; }
+    // How many lines were left out so.
+    unsigned long long linesLeftOut() const { return m_leftOut; }
+    using LineKey = std::array<int, 4>;
 
 protected:
     void onClear() override;
@@ -54,7 +63,13 @@ private:
     QColor m_background;
     Rgb m_penColor = 0xFFFFFFFF;
     bool m_batch = false;
+    bool m_dropRepeats = true;
+    unsigned long long m_leftOut = 0;
     QList<QLineF> m_run;  // lines not drawn yet, in device units
+    bool repeatsPaintNothing() const;
+    void dropRepeats();
+    std::vector<LineKey> m_keys;  // each batched line's ends in 1/64 pixel, when compared
+    std::vector<LineKey> m_seen;  // hash table of the kept ones
     // The ascent of the painter's font on its device, measured again only when either changes.
     double ascent();
     QFont m_ascentFont;

@@ -31,6 +31,13 @@ public:
     }
     // Lines drawn in batches (on by default; see PainterSurface).
     void setBatchLines(bool on) { m_surface->setBatchLines(on); }
+    // Plain lines that repeat one already drawn in their batch are left out: the same
+    // picture, sooner (on by default; see PainterSurface).
+    void setDropRepeatedLines(bool on) {
+        m_surface->flush();
+        m_surface->setDropRepeatedLines(on);
+    }
+    unsigned long long linesLeftOut() const { return m_surface->linesLeftOut(); }
     // Counts every drawing operation, so a view can tell whether anything changed.
     unsigned long long generation() const { return m_generation; }
 

@@ -122,6 +122,33 @@ TEST(Cli, PlotWritesEachFormat) {
     fs::remove_all(dir);
 }
 
+// plot to SVG needs no windowing library, in each way of naming the output: it still works
+// where starting Qt's windowing would abort, and writes what the whole program writes (a
+// name starting with a dot is left to the whole program).
+TEST(Cli, PlotToSvgRunsWithoutTheWindowingLibraries) {
+    const fs::path dir = fs::temp_directory_path() / ("terrion-svg-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string ref = (dir / ".whole.svg").string();
+    ASSERT_EQ(terrion("plot " + example(1) + " -o '" + ref + "'").status, 0);
+    const std::string whole = Slurp(ref);
+    ASSERT_NE(whole.find("<path"), std::string::npos);
+    const std::string noQt = "env DISPLAY=:97 QT_QPA_PLATFORM=bogus '" + std::string(TERRION_EXE) + "' ";
+    const std::string out = "'" + (dir / "Lot.SVG").string() + "'";
+    for (const std::string& args :
+         {"plot " + example(1) + " -o " + out, "plot -o " + out + " " + example(1),
+          "plot " + example(1) + " --output " + out, "plot --output=" + out + " " + example(1)}) {
+        fs::remove(dir / "Lot.SVG");
+        const Outcome r = run(noQt + args);
+        EXPECT_EQ(r.status, 0) << args << "\n" << r.err;
+        EXPECT_EQ(r.err, "") << args;
+        EXPECT_EQ(Slurp(dir / "Lot.SVG"), whole) << args;
+    }
+    const Outcome missing = run(noQt + "plot /nonexistent/lot.map -o " + out);
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("/nonexistent/lot.map"), std::string::npos) << missing.err;
+    fs::remove_all(dir);
+}
+
 struct BadUse {
     const char* args;
     int status;

@@ -1,4 +1,5 @@
-// Course descriptions for the reference list and Copy Data, and the sample lots drawn.
+// Course descriptions for the reference list, Copy Data and the command line, and the sample
+// lots drawn.
 
 #include "engine/descriptions.h"
 #include "engine/reports.h"
@@ -14,6 +15,13 @@ struct DescriptionCase {
     const char* expected;
 };
 
+// The descriptions as `terrion describe` prints them: each row's, then a line feed.
+std::string lines(const std::vector<std::string>& d) {
+    std::string out;
+    for (size_t r = 1; r < d.size(); ++r) out += d[r] + "\n";
+    return out;
+}
+
 class DescriptionTest : public EngineFixture,
                         public ::testing::WithParamInterface<DescriptionCase> {};
 
@@ -25,8 +33,10 @@ TEST_P(DescriptionTest, Text) {
     rs.emplace_back();
     g.assignRows(rs);
     draw(g);
+    const std::string printed = DescriptionLines(state, g);
     EXPECT_EQ(BuildDescriptions(state, g)[c.row], c.expected);
     EXPECT_EQ(DescriptionOf(state, c.row), c.expected);
+    EXPECT_EQ(printed, lines(BuildDescriptions(state, g)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,6 +80,7 @@ TEST_F(EngineFixture, SampleThreeDescriptions) {
     CourseGrid g = sampleGrid(3);
     draw(g);
     auto d = BuildDescriptions(state, g);
+    EXPECT_EQ(DescriptionLines(state, g), lines(d));
     EXPECT_EQ(d[1], " E 1000");
     EXPECT_EQ(d[6].rfind(" Close", 0), 0u);
     EXPECT_EQ(d[12].rfind(" Close", 0), 0u);
@@ -83,6 +94,7 @@ TEST_F(EngineFixture, DescriptionsNeverReadPastTheComputedTable) {
     g.appendRow(RowFromText("N\t\t\t\t\t5\t\t\t\tC"));  // the grid grew after the draw
     g.appendRow();
     auto d = BuildDescriptions(state, g);
+    EXPECT_EQ(DescriptionLines(state, g), lines(d));
     EXPECT_EQ(d.size(), static_cast<size_t>(g.rowCount()));
     EXPECT_EQ(d[g.rowCount() - 2], " N 5");
 }

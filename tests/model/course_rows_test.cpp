@@ -1,5 +1,6 @@
 // Compact course rows: every edit reads back as the same edits on plain rows would, whatever
-// the cell lengths, and a cell may be set from the rows' own text.
+// the cell lengths, cell by cell or a row at once, and a cell may be set from the rows' own
+// text.
 
 #include "model/course_rows.h"
 
@@ -114,6 +115,9 @@ TEST(CourseRows, RandomEditsMatchPlainRows) {
                 bool blank = true;
                 for (const auto& c : plain[r]) blank = blank && c.empty();
                 ASSERT_EQ(compact.isBlank(r), blank) << "step " << step << " row " << r;
+                const auto views = compact.cells(r);
+                for (int c = 0; c < kCourseColumns; ++c)
+                    ASSERT_EQ(views[c], plain[r][c]) << "step " << step << " row " << r;
             }
         }
     }

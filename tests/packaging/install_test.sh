@@ -21,7 +21,8 @@ prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 share=$prefix/share
-for f in bin/terrion libexec/terrion/terrion-program.so share/applications/terrion.desktop share/man/man1/terrion.1.gz \
+for f in bin/terrion libexec/terrion/terrion-program.so libexec/terrion/terrion-draw.so \
+    share/applications/terrion.desktop share/man/man1/terrion.1.gz \
     share/bash-completion/completions/terrion share/mime/packages/terrion.xml \
     share/icons/hicolor/scalable/apps/terrion.svg \
     share/icons/hicolor/scalable/mimetypes/application-x-terrion-map.svg \

@@ -5,7 +5,7 @@
 #include "platform/painter_surface.h"
 #include "platform/picture_surface.h"
 #include "platform/printer_page.h"
-#include "platform/svg_surface.h"
+#include "engine/svg_surface.h"
 
 #include <QPdfWriter>
 #include <QTemporaryDir>

@@ -3,10 +3,37 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
 
 namespace terrion {
 
+namespace {
+
+// Most cells of a lot are blank. The Fusion style draws nothing for a blank cell that is not
+// selected, focused or under the mouse and has no background, check box or icon (no text, no
+// panel, no focus frame), so such a cell skips the style's layout of its empty text; every
+// other cell, and every cell under another style, is drawn by the style as usual.
+class GridDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        constexpr auto kMarked =
+            QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver;
+        const bool blank = !(o.state & kMarked) && i.data(Qt::DisplayRole).toString().isEmpty() &&
+                           !i.data(Qt::BackgroundRole).isValid() &&
+                           !i.data(Qt::DecorationRole).isValid() &&
+                           !i.data(Qt::CheckStateRole).isValid();
+        const QWidget* w = o.widget;
+        if (blank && w && w->style()->name() == QLatin1String("fusion")) return;
+        QStyledItemDelegate::paint(p, o, i);
+    }
+};
+
+} // namespace
+
 GridView::GridView(QWidget* parent) : QTableView(parent) {
+    setItemDelegate(new GridDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

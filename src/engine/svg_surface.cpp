@@ -1,4 +1,4 @@
-#include "platform/svg_surface.h"
+#include "engine/svg_surface.h"
 
 #include <charconv>
 #include <cmath>
