@@ -94,14 +94,21 @@ size_t callNumber(const ScannedText& s, size_t k) {
     return afterBreak || beforeDirection ? k + 3 : k;
 }
 
-std::vector<Segment> segments(const ScannedText& s) {
+// Finds where calls may start and hands each stretch to `take` as soon as the next one
+// starts, so that its tokens are read again while they are still near.
+template <class Take>
+void segments(const ScannedText& s, Take&& take) {
     const auto& ts = s.tokens;
     const size_t count = ts.size();
-    std::vector<Segment> out;
-    out.reserve(count / 16 + 4);
+    Segment current;
+    bool any = false;
     auto open = [&](size_t begin, size_t body, Start st) {
-        if (!out.empty()) out.back().end = begin;
-        out.push_back({begin, body, count, st, SIZE_MAX});
+        if (any) {
+            current.end = begin;
+            take(current);
+        }
+        current = {begin, body, count, st, SIZE_MAX};
+        any = true;
     };
     bool sentenceStart = true;
     for (size_t k = 0; k < count; ++k) {
@@ -116,9 +123,9 @@ std::vector<Segment> segments(const ScannedText& s) {
                        BearingStartsAt(s, k, std::min(count, k + 40))) {
                 open(k, k, Start::Semicolon);
             }
-            if (t.word == Word::Containing && !out.empty() && out.back().containing == SIZE_MAX &&
-                k >= out.back().body)
-                out.back().containing = k;
+            if (t.word == Word::Containing && any && current.containing == SIZE_MAX &&
+                k >= current.body)
+                current.containing = k;
             sentenceStart = false;
         } else if (t.kind == TokenKind::Number) {
             if (sentenceStart) open(k, k, Start::Sentence);
@@ -136,7 +143,7 @@ std::vector<Segment> segments(const ScannedText& s) {
             sentenceStart = sentenceStart || (t.mark == '.' && endsSentence(s, k));
         }
     }
-    return out;
+    if (any) take(current);
 }
 
 // Drops trailing punctuation from a call's words; the marks ' and " are feet and inches.
@@ -245,19 +252,18 @@ Description ReadDescription(std::string_view text, const DescriptionOptions& opt
     bool commencing = false;
     bool pobPlaced = false;
     size_t repair = 0;
-    const std::vector<Segment> segs = segments(s);
-    d.calls.reserve(segs.size());
-    for (const Segment& seg : segs) {
+    d.calls.reserve(s.callStartBound);
+    segments(s, [&](const Segment& seg) {
         // The area clause ("..., containing 2.5 acres") is no part of the call.
         const size_t cut = std::max(seg.body, std::min(seg.containing, seg.end));
         const size_t end = trimmedEnd(s, seg.begin, cut);
-        if (end <= seg.begin) continue;
+        if (end <= seg.begin) return;
         size_t body = seg.body;
         while (body < end && (isMark(s.tokens[body], ',') || isMark(s.tokens[body], '.') ||
                               isMark(s.tokens[body], ':')))
             ++body;
         const bool explicitCall = seg.start == Start::Thence || seg.start == Start::Numbered;
-        if (explicitCall && body >= end) continue;  // "and running thence" before "(1)"
+        if (explicitCall && body >= end) return;  // "and running thence" before "(1)"
         if (!explicitCall) {
             const bool bearingFirst = body < end && BearingStartsAt(s, body, end);
             if (!bearingFirst || hasWord(s, body, end, Word::Commencing) || beginsLot(s, body, end)) {
@@ -275,7 +281,7 @@ Description ReadDescription(std::string_view text, const DescriptionOptions& opt
                     commencing = false;
                     pobPlaced = true;
                 }
-                continue;
+                return;
             }
         }
         DescribedCall& call = d.calls.emplace_back();
@@ -309,7 +315,7 @@ Description ReadDescription(std::string_view text, const DescriptionOptions& opt
             call.note += "; ";
             call.note += s.repairs[repair].note;
         }
-    }
+    });
     return d;
 }
 

@@ -287,6 +287,7 @@ public:
                 Token& t = emit(i, j, space);
                 t.kind = TokenKind::Mark;
                 t.mark = twoPrimes ? '"' : c;
+                m_out.callStartBound += c == '(' || c == '.' || c == ';';
                 i = j;
             }
             space = false;
@@ -340,6 +341,7 @@ private:
         t.kind = TokenKind::Word;
         t.word = info.word;
         t.value = static_cast<int16_t>(info.value);
+        m_out.callStartBound += info.word == Word::Thence || info.word == Word::Then;
     }
 
     void numberToken(size_t from, size_t to, bool space) {
