@@ -13,8 +13,9 @@
 namespace terrion::bench {
 namespace {
 
-// The floor: every "thence" found, without regard to case, as a whole word.
-size_t countThence(const std::string& s) {
+// The floor: every "thence" found, without regard to case, as a whole word. Kept apart and
+// aligned so that where the linker happens to place it cannot change its speed.
+[[gnu::noinline, gnu::aligned(64)]] size_t countThence(const std::string& s) {
     static constexpr char kWord[] = "thence";
     size_t found = 0;
     for (size_t i = 0; i + 6 <= s.size(); ++i) {

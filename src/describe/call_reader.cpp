@@ -70,50 +70,73 @@ CallWords lookAtWords(const ScannedText& s, size_t b, size_t e) {
 }
 
 void setBearing(CourseRow& row, const Bearing& b) {
-    row[ColNS] = b.ns;
+    row[ColNS].assign(1, b.ns);
     if (b.angle) {
-        row[ColDeg] = ShortNumber(b.angle->deg);
-        if (b.angle->hasMin || b.angle->hasSec) row[ColMin] = ShortNumber(b.angle->min);
-        if (b.angle->hasSec) row[ColSec] = ShortNumber(b.angle->sec);
-        row[ColEW] = b.ew;
+        SetShortNumber(row[ColDeg], b.angle->deg);
+        if (b.angle->hasMin || b.angle->hasSec) SetShortNumber(row[ColMin], b.angle->min);
+        if (b.angle->hasSec) SetShortNumber(row[ColSec], b.angle->sec);
+        if (b.ew) row[ColEW].assign(1, b.ew);
+        else row[ColEW].clear();
     }
 }
 
 std::string lengthCell(const Length& l) { return CellNumber(l.inLotUnit, !l.sameAsLot); }
+void setLengthCell(std::string& cell, const Length& l) {
+    SetCellNumber(cell, l.inLotUnit, !l.sameAsLot);
+}
 
-std::string lengthText(const Length& l, const DescriptionOptions& o) {
-    std::string s = lengthCell(l);
+void appendLengthText(std::string& s, const Length& l, const DescriptionOptions& o) {
+    AppendCellNumber(s, l.inLotUnit, !l.sameAsLot);
     s += ' ';
     s += LotUnitName(o);
+}
+
+std::string lengthText(const Length& l, const DescriptionOptions& o) {
+    std::string s;
+    appendLengthText(s, l, o);
     return s;
 }
 
-std::string quoted(const std::string& s) { return "\xE2\x80\x9C" + s + "\xE2\x80\x9D"; }
+// Adds a part to a note being written, after "; " when the note has a part already.
+void addNote(TextWriter& w, std::string_view part) {
+    if (part.empty()) return;
+    if (!w.empty()) w.put("; ");
+    w.put(part);
+}
 
-std::string assumption(const Bearing& b) {
-    if (!b.assumed) return {};
-    return quoted(b.assumedWord) + " taken as " + BearingText(b) + " (an assumption: no angle given)";
+// Adds to a note that the bearing was assumed from a direction word, when it was.
+void addAssumption(TextWriter& w, const Bearing& b) {
+    if (!b.assumed) return;
+    if (!w.empty()) w.put("; ");
+    w.put("\xE2\x80\x9C");
+    w.put(b.assumedWord);
+    w.put("\xE2\x80\x9D taken as ");
+    w.bearing(b);
+    w.put(" (an assumption: no angle given)");
 }
 
 // The finished row must be one the entry editor would commit.
-CallReading finish(CallReading&& r) {
-    if (r.outcome == CallReading::Outcome::Unread) {
-        r.row = {};
-        return std::move(r);
-    }
-    const std::string problem = CourseRowProblem(r.row);
-    if (!problem.empty()) {
-        r.outcome = CallReading::Outcome::Unread;
-        r.note = problem;
-        r.row = {};
-    }
-    return std::move(r);
+void clearRow(CourseRow& row) {
+    for (std::string& cell : row) cell.clear();
 }
 
-CallReading unread(std::string why) {
-    CallReading r;
-    r.note = std::move(why);
-    return r;
+void finish(CallReading& r) {
+    if (r.outcome == CallReading::Outcome::Unread) {
+        clearRow(r.row);
+        return;
+    }
+    std::string problem = CourseRowProblem(r.row);
+    if (!problem.empty()) {
+        r.outcome = CallReading::Outcome::Unread;
+        r.note = std::move(problem);
+        clearRow(r.row);
+    }
+}
+
+CallReading unread(CourseRow& row, std::string& note, std::string why) {
+    clearRow(row);
+    note = std::move(why);
+    return {CallReading::Outcome::Unread, false, false, row, note};
 }
 
 // East-north vector of a direction word or bearing.
@@ -124,13 +147,13 @@ struct Vec {
 Vec vectorOf(const Bearing& b) {
     double a = b.angle ? b.angle->degrees() * kPi / 180 : 0;
     if (!b.angle) {
-        if (b.ns == "N") return {0, 1};
-        if (b.ns == "S") return {0, -1};
-        if (b.ns == "E") return {1, 0};
+        if (b.ns == 'N') return {0, 1};
+        if (b.ns == 'S') return {0, -1};
+        if (b.ns == 'E') return {1, 0};
         return {-1, 0};
     }
     const double e = std::sin(a), n = std::cos(a);
-    return {b.ew == "E" ? e : -e, b.ns == "N" ? n : -n};
+    return {b.ew == 'E' ? e : -e, b.ns == 'N' ? n : -n};
 }
 
 std::optional<Vec> wordVector(const ScannedText& s, const Token& t) {
@@ -285,10 +308,10 @@ CurveParts collectCurve(const ScannedText& s, size_t b, size_t e, const Descript
 }
 
 CallReading readCurve(const ScannedText& s, size_t b, size_t e, const DescriptionOptions& o,
-                      const CallWords& w) {
+                      const CallWords& w, CourseRow& row, std::string& note) {
     CurveParts p = collectCurve(s, b, e, o);
     std::string notes;
-    if (!p.side && p.concave && p.chordBearing && p.chordBearing->problem.empty()) {
+    if (!p.side && p.concave && p.chordBearing && !p.chordBearing->hasProblem()) {
         const Vec d = vectorOf(*p.chordBearing);
         const double dot = p.concave->e * d.n - p.concave->n * d.e;  // against the right normal
         if (std::fabs(dot) > 1e-6) {
@@ -297,14 +320,14 @@ CallReading readCurve(const ScannedText& s, size_t b, size_t e, const Descriptio
                                         " from concave " + p.concaveWord);
         }
     }
-    if (!p.side) return unread("the curve's side (right or left) is not given");
-    if (p.sideConflict) return unread("the curve is said to turn both right and left");
-    if (p.chordBearing && !p.chordBearing->problem.empty())
-        return unread("chord bearing: " + p.chordBearing->problem);
-    if (!p.radius) return unread("the curve's radius is not given");
+    if (!p.side) return unread(row, note, "the curve's side (right or left) is not given");
+    if (p.sideConflict) return unread(row, note, "the curve is said to turn both right and left");
+    if (p.chordBearing && p.chordBearing->hasProblem())
+        return unread(row, note, "chord bearing: " + p.chordBearing->problemText());
+    if (!p.radius) return unread(row, note, "the curve's radius is not given");
     const double R = p.radius->inLotUnit;
-    if (!(R > 0) || R > 1e9) return unread("the radius is not a usable length");
-    CallReading r;
+    if (!(R > 0) || R > 1e9) return unread(row, note, "the radius is not a usable length");
+    CallReading r{CallReading::Outcome::Unread, false, false, row, note};
     r.curve = true;
     r.reachesBeginning = w.beginning;
     if (!p.arc && !p.chord && !p.delta) {
@@ -317,12 +340,13 @@ CallReading readCurve(const ScannedText& s, size_t b, size_t e, const Descriptio
                                   (p.side == 'R' ? "right" : "left") + ", radius " +
                                   lengthText(*p.radius, o) + ", back to the point of beginning",
                               p.radius->note);
-            return finish(std::move(r));
+            finish(r);
+            return r;
         }
-        return unread("the curve has no arc length, chord or central angle");
+        return unread(row, note, "the curve has no arc length, chord or central angle");
     }
     if (p.nonTangent && !p.chordBearing)
-        return unread("a non-tangent curve needs its chord bearing");
+        return unread(row, note, "a non-tangent curve needs its chord bearing");
     double arc = 0;
     std::string arcCell;
     const double deltaRad = p.delta ? p.delta->degrees() * kPi / 180 : 0;
@@ -344,7 +368,7 @@ CallReading readCurve(const ScannedText& s, size_t b, size_t e, const Descriptio
         addNote(notes, "arc R\xC2\xB7\xCE\x94 = " + FormatNumber(arc, "##0.00"));
     } else {
         const double cl = p.chord->inLotUnit;
-        if (cl > 2 * R) return unread("the chord is longer than the curve's diameter");
+        if (cl > 2 * R) return unread(row, note, "the chord is longer than the curve's diameter");
         arc = 2 * R * std::asin(cl / (2 * R));
         arcCell = CellNumber(arc, true);
         addNote(notes, "arc from the chord = " + FormatNumber(arc, "##0.00"));
@@ -359,22 +383,43 @@ CallReading readCurve(const ScannedText& s, size_t b, size_t e, const Descriptio
     r.outcome = CallReading::Outcome::Course;
     if (p.chordBearing) setBearing(r.row, *p.chordBearing);
     r.row[ColDistance] = arcCell;
-    if (p.chord) r.row[ColChord] = lengthCell(*p.chord);
-    r.row[ColRadius] = lengthCell(*p.radius);
+    if (p.chord) setLengthCell(r.row[ColChord], *p.chord);
+    setLengthCell(r.row[ColRadius], *p.radius);
     r.row[ColLR] = std::string(1, p.side);
-    std::string text = std::string("curve to the ") + (p.side == 'R' ? "right" : "left") +
-                       ", radius " + lengthText(*p.radius, o) + ", arc " + arcCell + " " +
-                       LotUnitName(o);
-    if (p.chord) text += ", chord " + lengthText(*p.chord, o);
-    if (p.chordBearing) text += ", chord bearing " + BearingText(*p.chordBearing);
-    else text += ", tangent to the course before";
-    for (const auto* l : {&p.radius, &p.arc, &p.chord})
-        if (*l) addNote(text, (*l)->note);
-    if (p.chordBearing) addNote(text, assumption(*p.chordBearing));
-    if (w.beginning) addNote(text, "ends at the point of beginning");
-    addNote(text, notes);
-    r.note = std::move(text);
-    return finish(std::move(r));
+    {
+        const std::string_view unit = LotUnitName(o);
+        TextWriter t(r.note);
+        t.put("curve to the ");
+        if (p.side == 'R') t.put("right");
+        else t.put("left");
+        t.put(", radius ");
+        t.put(r.row[ColRadius]);
+        t.put(' ');
+        t.put(unit);
+        t.put(", arc ");
+        t.put(arcCell);
+        t.put(' ');
+        t.put(unit);
+        if (p.chord) {
+            t.put(", chord ");
+            t.put(r.row[ColChord]);
+            t.put(' ');
+            t.put(unit);
+        }
+        if (p.chordBearing) {
+            t.put(", chord bearing ");
+            t.bearing(*p.chordBearing);
+        } else {
+            t.put(", tangent to the course before");
+        }
+        for (const auto* l : {&p.radius, &p.arc, &p.chord})
+            if (*l) addNote(t, (*l)->note);
+        if (p.chordBearing) addAssumption(t, *p.chordBearing);
+        if (w.beginning) addNote(t, "ends at the point of beginning");
+        addNote(t, notes);
+    }
+    finish(r);
+    return r;
 }
 
 // Words that may stand between a bearing and its distance.
@@ -398,9 +443,10 @@ bool BearingStartsAt(const ScannedText& text, size_t k, size_t end) {
     return ReadLength(c, any, true).has_value();
 }
 
-CallReading ReadCall(const ScannedText& s, size_t b, size_t e, const DescriptionOptions& o) {
+CallReading ReadCall(const ScannedText& s, size_t b, size_t e, const DescriptionOptions& o,
+                     CourseRow& row, std::string& note) {
     const CallWords w = lookAtWords(s, b, e);
-    if (w.curve) return readCurve(s, b, e, o, w);
+    if (w.curve) return readCurve(s, b, e, o, w, row, note);
 
     std::optional<Bearing> bearing;
     size_t bearingEnd = b, bearingStart = e;
@@ -439,10 +485,10 @@ CallReading ReadCall(const ScannedText& s, size_t b, size_t e, const Description
 
     const bool noAngle = !bearing || !bearing->angle;
     if (w.meander && noAngle)
-        return unread("follows the " + w.meanderWord +
+        return unread(row, note, "follows the " + w.meanderWord +
                       ": a meander has no single bearing and distance");
-    if (bearing && !bearing->problem.empty()) return unread(bearing->problem);
-    CallReading r;
+    if (bearing && bearing->hasProblem()) return unread(row, note, bearing->problemText());
+    CallReading r{CallReading::Outcome::Unread, false, false, row, note};
     r.reachesBeginning = w.beginning;
     if (!length && w.beginning) {
         r.outcome = CallReading::Outcome::Closing;
@@ -450,32 +496,43 @@ CallReading ReadCall(const ScannedText& s, size_t b, size_t e, const Description
         r.note = "back to the point of beginning: closed by the closing course";
         if (bearing)
             r.note += " (the bearing " + BearingText(*bearing) + " is given without a distance)";
-        return finish(std::move(r));
+        finish(r);
+        return r;
     }
     if (!bearing && length && w.sameCourse) {
         r.outcome = CallReading::Outcome::Course;
         r.row[ColDistance] = lengthCell(*length);
         r.note = joinNote("on the same course, " + lengthText(*length, o), length->note);
-        return finish(std::move(r));
+        finish(r);
+        return r;
     }
     if (!bearing)
-        return unread(length ? "no bearing is given (only the distance " + length->said() + ")"
+        return unread(row, note, length ? "no bearing is given (only the distance " + length->said() + ")"
                              : "no bearing and distance are given");
-    if (!length) return unread("no distance is given for " + BearingText(*bearing));
-    if (!(length->inLotUnit > 0)) return unread("the distance is zero");
-    if (length->inLotUnit > 1e9) return unread("the distance is too long to be a course");
+    if (!length) return unread(row, note, "no distance is given for " + BearingText(*bearing));
+    if (!(length->inLotUnit > 0)) return unread(row, note, "the distance is zero");
+    if (length->inLotUnit > 1e9) return unread(row, note, "the distance is too long to be a course");
     r.outcome = CallReading::Outcome::Course;
     setBearing(r.row, *bearing);
-    r.row[ColDistance] = lengthCell(*length);
-    std::string text = BearingText(*bearing);
-    text += ", ";
-    text += lengthText(*length, o);
-    addNote(text, length->note);
-    if (!length->unitStated) addNote(text, std::string("no unit given: read as ") + LotUnitName(o));
-    addNote(text, assumption(*bearing));
-    if (w.beginning) addNote(text, "ends at the point of beginning");
-    r.note = std::move(text);
-    return finish(std::move(r));
+    setLengthCell(r.row[ColDistance], *length);
+    {
+        const std::string_view unit = LotUnitName(o);
+        TextWriter t(r.note);
+        t.bearing(*bearing);
+        t.put(", ");
+        t.put(r.row[ColDistance]);
+        t.put(' ');
+        t.put(unit);
+        addNote(t, length->note);
+        if (!length->unitStated) {
+            t.put("; no unit given: read as ");
+            t.put(unit);
+        }
+        addAssumption(t, *bearing);
+        if (w.beginning) addNote(t, "ends at the point of beginning");
+    }
+    finish(r);
+    return r;
 }
 
 } // namespace terrion::describe

@@ -8,6 +8,8 @@
 #include "model/number_format.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace terrion {
 
@@ -27,12 +29,28 @@ namespace {
 bool isWord(const Token& t, Word w) { return t.kind == TokenKind::Word && t.word == w; }
 bool isMark(const Token& t, char m) { return t.kind == TokenKind::Mark && t.mark == m; }
 
+// Up to eight letters of a word, A to Z lower-cased, in one machine word (zero padded).
+constexpr uint64_t shortKey(std::string_view w) {
+    uint64_t k = 0;
+    for (size_t i = 0; i < w.size() && i < 8; ++i) {
+        const char c = w[i] >= 'A' && w[i] <= 'Z' ? char(w[i] - 'A' + 'a') : w[i];
+        k |= uint64_t(static_cast<unsigned char>(c)) << (8 * i);
+    }
+    return k;
+}
+
 // A full stop that ends a sentence, not one after an abbreviation ("N.", "ft.", "P.O.B.").
 bool endsSentence(const ScannedText& s, size_t k) {
     static constexpr std::string_view kAbbreviations[] = {
         "ft", "deg", "degs", "min", "mins", "sec", "secs", "ch", "chs", "lk", "lks", "rd",
         "rds", "sq", "ac", "yd", "yds", "vrs", "no", "approx", "st", "ave", "co", "inc", "mr",
         "mrs", "dr", "jr", "sr", "etc", "pg", "vol", "sec", "twp", "rge", "hwy", "esq"};
+    // Compared as keys: words hold no zero byte, so equal keys are equal words.
+    static constexpr auto kKeys = [] {
+        std::array<uint64_t, std::size(kAbbreviations)> keys{};
+        for (size_t i = 0; i < keys.size(); ++i) keys[i] = shortKey(kAbbreviations[i]);
+        return keys;
+    }();
     const auto& ts = s.tokens;
     if (!isMark(ts[k], '.') || k == 0) return false;
     if (k + 1 < ts.size() && !ts[k + 1].spaceBefore) return false;
@@ -41,10 +59,9 @@ bool endsSentence(const ScannedText& s, size_t k) {
     const size_t len = p.normEnd - p.normBegin;
     if (len == 1) return false;
     if (len > 6) return true;
-    std::string w(s.textOf(p));
-    for (char& c : w) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    for (std::string_view a : kAbbreviations)
-        if (w == a) return false;
+    const uint64_t key = shortKey(s.textOf(p));
+    for (uint64_t a : kKeys)
+        if (key == a) return false;
     return true;
 }
 
@@ -55,6 +72,7 @@ struct Segment {
     size_t body = 0;    // first token after it
     size_t end = 0;
     Start start = Start::Sentence;
+    size_t containing = SIZE_MAX;  // the first "containing" from body on, if any
 };
 
 // A "(1)" or "1)" call number at k; the index after it, or k.
@@ -76,31 +94,56 @@ size_t callNumber(const ScannedText& s, size_t k) {
     return afterBreak || beforeDirection ? k + 3 : k;
 }
 
-std::vector<Segment> segments(const ScannedText& s) {
+// Finds where calls may start and hands each stretch to `take` as soon as the next one
+// starts, so that its tokens are read again while they are still near.
+template <class Take>
+void segments(const ScannedText& s, Take&& take) {
     const auto& ts = s.tokens;
-    std::vector<Segment> out;
+    const size_t count = ts.size();
+    Segment current;
+    bool any = false;
     auto open = [&](size_t begin, size_t body, Start st) {
-        if (!out.empty()) out.back().end = begin;
-        out.push_back({begin, body, ts.size(), st});
+        if (any) {
+            current.end = begin;
+            take(current);
+        }
+        current = {begin, body, count, st, SIZE_MAX};
+        any = true;
     };
     bool sentenceStart = true;
-    for (size_t k = 0; k < ts.size(); ++k) {
+    for (size_t k = 0; k < count; ++k) {
         const Token& t = ts[k];
-        if (isWord(t, Word::Thence) || isWord(t, Word::Then)) {
-            open(k, k + 1, Start::Thence);
-        } else if (size_t n = callNumber(s, k); n != k) {
-            open(k, n, Start::Numbered);
-            k = n - 1;
-        } else if (sentenceStart && (t.kind == TokenKind::Word || t.kind == TokenKind::Number)) {
-            open(k, k, Start::Sentence);
-        } else if (k > 0 && isMark(ts[k - 1], ';') && t.kind == TokenKind::Word &&
-                   (IsDirection(t.word) || t.word == Word::Due) &&
-                   BearingStartsAt(s, k, std::min(ts.size(), k + 40))) {
-            open(k, k, Start::Semicolon);
+        if (t.kind == TokenKind::Word) {
+            if (t.word == Word::Thence || t.word == Word::Then) {
+                open(k, k + 1, Start::Thence);
+            } else if (sentenceStart) {
+                open(k, k, Start::Sentence);
+            } else if (k > 0 && isMark(ts[k - 1], ';') &&
+                       (IsDirection(t.word) || t.word == Word::Due) &&
+                       BearingStartsAt(s, k, std::min(count, k + 40))) {
+                open(k, k, Start::Semicolon);
+            }
+            if (t.word == Word::Containing && any && current.containing == SIZE_MAX &&
+                k >= current.body)
+                current.containing = k;
+            sentenceStart = false;
+        } else if (t.kind == TokenKind::Number) {
+            if (sentenceStart) open(k, k, Start::Sentence);
+            sentenceStart = false;
+        } else {
+            // A mark: a call number "(1)" may open a call here.
+            if (t.mark == '(') {
+                if (const size_t n = callNumber(s, k); n != k) {
+                    open(k, n, Start::Numbered);
+                    k = n - 1;
+                    sentenceStart = sentenceStart || endsSentence(s, k);
+                    continue;
+                }
+            }
+            sentenceStart = sentenceStart || (t.mark == '.' && endsSentence(s, k));
         }
-        sentenceStart = endsSentence(s, k) || (sentenceStart && t.kind == TokenKind::Mark);
     }
-    return out;
+    if (any) take(current);
 }
 
 // Drops trailing punctuation from a call's words; the marks ' and " are feet and inches.
@@ -209,20 +252,18 @@ Description ReadDescription(std::string_view text, const DescriptionOptions& opt
     bool commencing = false;
     bool pobPlaced = false;
     size_t repair = 0;
-    const std::vector<Segment> segs = segments(s);
-    d.calls.reserve(segs.size());
-    for (const Segment& seg : segs) {
+    d.calls.reserve(s.callStartBound);
+    segments(s, [&](const Segment& seg) {
         // The area clause ("..., containing 2.5 acres") is no part of the call.
-        size_t cut = seg.body;
-        while (cut < seg.end && !isWord(s.tokens[cut], Word::Containing)) ++cut;
+        const size_t cut = std::max(seg.body, std::min(seg.containing, seg.end));
         const size_t end = trimmedEnd(s, seg.begin, cut);
-        if (end <= seg.begin) continue;
+        if (end <= seg.begin) return;
         size_t body = seg.body;
         while (body < end && (isMark(s.tokens[body], ',') || isMark(s.tokens[body], '.') ||
                               isMark(s.tokens[body], ':')))
             ++body;
         const bool explicitCall = seg.start == Start::Thence || seg.start == Start::Numbered;
-        if (explicitCall && body >= end) continue;  // "and running thence" before "(1)"
+        if (explicitCall && body >= end) return;  // "and running thence" before "(1)"
         if (!explicitCall) {
             const bool bearingFirst = body < end && BearingStartsAt(s, body, end);
             if (!bearingFirst || hasWord(s, body, end, Word::Commencing) || beginsLot(s, body, end)) {
@@ -240,22 +281,19 @@ Description ReadDescription(std::string_view text, const DescriptionOptions& opt
                     commencing = false;
                     pobPlaced = true;
                 }
-                continue;
+                return;
             }
         }
-        CallReading r = ReadCall(s, body, end, options);
         DescribedCall& call = d.calls.emplace_back();
+        const CallReading r = ReadCall(s, body, end, options, call.row, call.note);
         call.start = s.tokens[seg.begin].start;
         call.end = s.tokens[end - 1].end;
-        call.note = std::move(r.note);
-        if (r.outcome != CallReading::Outcome::Unread) {
-            call.row = std::move(r.row);
+        if (r.outcome != CallReading::Outcome::Unread)
             call.kind = r.curve ? CallKind::Curve : CallKind::Line;
-        }
         if (commencing) {
             if (r.outcome == CallReading::Outcome::Course) {
                 call.kind = CallKind::Tie;
-                call.note = "tie: " + call.note;
+                call.note.insert(0, "tie: ");
                 if (r.reachesBeginning) {
                     call.row[ColPOB] = "B";
                     commencing = false;
@@ -273,9 +311,11 @@ Description ReadDescription(std::string_view text, const DescriptionOptions& opt
         }
         (void)pobPlaced;
         while (repair < s.repairs.size() && s.repairs[repair].start < call.start) ++repair;
-        for (; repair < s.repairs.size() && s.repairs[repair].start < call.end; ++repair)
-            call.note += "; " + s.repairs[repair].note;
-    }
+        for (; repair < s.repairs.size() && s.repairs[repair].start < call.end; ++repair) {
+            call.note += "; ";
+            call.note += s.repairs[repair].note;
+        }
+    });
     return d;
 }
 

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace terrion::describe {
 
@@ -64,12 +65,12 @@ std::optional<Figure> ReadFigure(Cursor& c) {
     if (!t) return std::nullopt;
     if (t->kind == TokenKind::Number) {
         ++c.i;
-        return Figure{t->number, t->decimals, false, {}};
+        return Figure{t->number, t->decimals, false, false, 0};
     }
     const size_t save = c.i;
     auto words = readNumberWords(c);
     if (!words) return std::nullopt;
-    Figure f{*words, 0, true, {}};
+    Figure f{*words, 0, true, false, 0};
     // "and 50/100"
     if (c.isWord(Word::And) && c.peek(1) && c.peek(1)->kind == TokenKind::Number &&
         c.isMark('/', 2) && c.peek(3) && c.peek(3)->kind == TokenKind::Number &&
@@ -81,15 +82,21 @@ std::optional<Figure> ReadFigure(Cursor& c) {
     // "twenty (20)": the figures give the precision; words that disagree are told.
     if (c.isMark('(') && c.peek(1) && c.peek(1)->kind == TokenKind::Number && c.isMark(')', 2)) {
         const Token& n = *c.peek(1);
-        if (std::fabs(n.number - f.value) > 1e-9 * std::max(1.0, std::fabs(f.value)))
-            f.note = "the words say " + ShortNumber(f.value) + ", the figures " +
-                     ShortNumber(n.number) + ": the words are used";
-        else
+        if (std::fabs(n.number - f.value) > 1e-9 * std::max(1.0, std::fabs(f.value))) {
+            f.disagrees = true;
+            f.figures = n.number;
+        } else {
             f.decimals = n.decimals;
+        }
         c.i += 3;
     }
     (void)save;
     return f;
+}
+
+std::string FigureNote(const Figure& f) {
+    return "the words say " + ShortNumber(f.value) + ", the figures " + ShortNumber(f.figures) +
+           ": the words are used";
 }
 
 namespace {
@@ -213,12 +220,12 @@ bool lengthFollows(const Cursor& c) {
                               u->word == Word::Hectares));
 }
 
-std::string letterOf(Word w) {
+char letterOf(Word w) {
     switch (w) {
-    case Word::North: case Word::Northerly: return "N";
-    case Word::South: case Word::Southerly: return "S";
-    case Word::East: case Word::Easterly: return "E";
-    default: return "W";
+    case Word::North: case Word::Northerly: return 'N';
+    case Word::South: case Word::Southerly: return 'S';
+    case Word::East: case Word::Easterly: return 'E';
+    default: return 'W';
     }
 }
 
@@ -247,8 +254,9 @@ std::optional<Bearing> ReadBearing(Cursor& c) {
     const bool letter = t->value == 1;
     if (w == Word::Oblique) {
         ++c.i;
-        b.problem = "\xE2\x80\x9C" + std::string(written) + "\xE2\x80\x9D gives no angle";
-        b.ns = "?";
+        b.problem = Bearing::Problem::NoAngle;
+        b.problemWord = written;
+        b.ns = '?';
         return b;
     }
     ++c.i;
@@ -266,7 +274,7 @@ std::optional<Bearing> ReadBearing(Cursor& c) {
                 ++c.i;
                 if (e->value == 1 && c.isMark('.') && !c.peek()->spaceBefore) ++c.i;
             } else {
-                b.problem = "no E or W after the angle";
+                b.problem = Bearing::Problem::NoEastWest;
             }
             return b;
         }
@@ -277,15 +285,15 @@ std::optional<Bearing> ReadBearing(Cursor& c) {
         return std::nullopt;
     }
     if (isWordTok(c.peek()) && IsDirection(c.peek()->word)) {  // "North East 100 feet"
-        b.ns = "?";
-        b.problem = "two directions without an angle";
+        b.ns = '?';
+        b.problem = Bearing::Problem::TwoDirections;
         ++c.i;
         return b;
     }
     b.ns = letterOf(w);
     if (assumedWord(w) && !due) {
         b.assumed = true;
-        b.assumedWord = std::string(written);
+        b.assumedWord = written;
     }
     return b;
 }
@@ -326,7 +334,7 @@ std::optional<Length> ReadLength(Cursor& c, const DescriptionOptions& o, bool ba
     double lotSum = 0;
     int parts = 0;
     bool vara = false;
-    std::string figureNote;
+    std::optional<Figure> noted;  // the last figure whose words and figures disagree
     while (true) {
         const size_t before = c.i;
         if (parts > 0 && (c.isWord(Word::And) || c.isMark(','))) ++c.i;
@@ -352,7 +360,7 @@ std::optional<Length> ReadLength(Cursor& c, const DescriptionOptions& o, bool ba
                 len.parts[0] = {f->value, nullptr, nullptr};
                 len.partCount = 1;
                 len.resolution = halfUnit(f->decimals);
-                figureNote = f->note;
+                if (f->disagrees) noted = f;
                 parts = 1;
                 break;
             }
@@ -372,7 +380,7 @@ std::optional<Length> ReadLength(Cursor& c, const DescriptionOptions& o, bool ba
         const double lotPerUnit = meters ? (inLot ? 1 : unit->feet / 3.281) : unit->feet;
         len.resolution = halfUnit(f->decimals) * lotPerUnit;
         if (len.partCount < 4) len.parts[len.partCount++] = {f->value, unit->name, unit->plural};
-        if (!f->note.empty()) figureNote = f->note;
+        if (f->disagrees) noted = f;
         ++parts;
     }
     if (parts == 0) {
@@ -389,7 +397,10 @@ std::optional<Length> ReadLength(Cursor& c, const DescriptionOptions& o, bool ba
                         " inches)";
         }
     }
-    if (!figureNote.empty()) len.note += (len.note.empty() ? "" : "; ") + figureNote;
+    if (noted) {
+        if (!len.note.empty()) len.note += "; ";
+        len.note += FigureNote(*noted);
+    }
     return len;
 }
 
@@ -408,56 +419,134 @@ namespace {
 // Figures with one to four decimals ("120.5", "1234.56"), the next most frequent: the
 // fewest decimals that read back as v are its shortest figures. Below 1e9 the doubles lie
 // closer than 0.0001, so at most one figure of that many decimals reads back as v.
-bool fewDecimals(double v, std::string& out) {
-    if (!(v > 0 && v < 1e9)) return false;
+char* fewDecimals(double v, char* buf) {
+    if (!(v > 0 && v < 1e9)) return nullptr;
     static constexpr double kTens[] = {1, 10, 100, 1000, 10000};
     static constexpr long long kWhole[] = {1, 10, 100, 1000, 10000};
     for (int d = 1; d <= 4; ++d) {
         const long long m = std::llround(v * kTens[d]);
         if (double(m) / kTens[d] != v) continue;
-        if (m % 10 == 0) return false;
-        char buf[32];
+        if (m % 10 == 0) return nullptr;
         char* end = std::to_chars(buf, buf + 20, m / kWhole[d]).ptr;
         *end++ = '.';
         long long frac = m % kWhole[d];
         for (int k = d - 1; k >= 0; --k, frac /= 10) end[k] = char('0' + frac % 10);
-        out.assign(buf, end + d);
-        return true;
+        return end + d;
     }
-    return false;
+    return nullptr;
 }
+
+// The shortest figures of v into buf, which holds kFiguresSize bytes; their end, or null
+// when only the general conversion gives them.
+char* shortFigures(double v, char* buf) {
+    // Whole numbers, the most frequent figures, without the general conversion.
+    if (v >= 0 && v < 1e15) {
+        const auto whole = static_cast<long long>(v);
+        if (static_cast<double>(whole) == v) return std::to_chars(buf, buf + 20, whole).ptr;
+    }
+    return fewDecimals(v, buf);
+}
+
+void appendShort(std::string& out, double v) {
+    char buf[kFiguresSize];
+    if (const char* end = shortFigures(v, buf)) out.append(buf, size_t(end - buf));
+    else out += PlainNumber(v);
+}
+
+void assignShort(std::string& out, double v) {
+    char buf[kFiguresSize];
+    if (const char* end = shortFigures(v, buf)) out.assign(buf, size_t(end - buf));
+    else out = PlainNumber(v);
+}
+
+double cellRounded(double v, bool converted) { return converted ? std::round(v * 10000) / 10000 : v; }
 
 } // namespace
 
 std::string ShortNumber(double v) {
-    // Whole numbers, the most frequent figures, without the general conversion.
-    if (v >= 0 && v < 1e15 && v == std::floor(v)) {
-        char buf[20];
-        return std::string(buf, std::to_chars(buf, buf + sizeof buf, static_cast<long long>(v)).ptr);
-    }
-    if (std::string s; fewDecimals(v, s)) return s;
-    return PlainNumber(v);
+    std::string s;
+    assignShort(s, v);
+    return s;
 }
 
-std::string CellNumber(double v, bool converted) {
-    if (converted) v = std::round(v * 10000) / 10000;
-    return ShortNumber(v);
+void AppendShortNumber(std::string& out, double v) { appendShort(out, v); }
+
+void SetShortNumber(std::string& cell, double v) { assignShort(cell, v); }
+
+std::string CellNumber(double v, bool converted) { return ShortNumber(cellRounded(v, converted)); }
+
+void AppendCellNumber(std::string& out, double v, bool converted) {
+    appendShort(out, cellRounded(v, converted));
+}
+
+void SetCellNumber(std::string& cell, double v, bool converted) {
+    assignShort(cell, cellRounded(v, converted));
+}
+
+void TextWriter::putLong(std::string_view t) {
+    flush();
+    if (t.size() <= kRoom) {
+        std::memcpy(m_p, t.data(), t.size());
+        m_p += t.size();
+    } else {
+        m_s.append(t);
+    }
+}
+
+void TextWriter::figures(double v) {
+    if (size_t(m_end - m_p) < kFiguresSize) flush();
+    if (char* end = shortFigures(v, m_p)) {
+        m_p = end;
+        return;
+    }
+    flush();
+    m_s += PlainNumber(v);
+}
+
+void TextWriter::cellFigures(double v, bool converted) { figures(cellRounded(v, converted)); }
+
+void TextWriter::bearing(const Bearing& b) {
+    if (!b.angle) {
+        static const std::string_view names[] = {"North", "South", "East", "West"};
+        const int k = b.ns == 'N' ? 0 : b.ns == 'S' ? 1 : b.ns == 'E' ? 2 : 3;
+        put("due ");
+        put(names[k]);
+        return;
+    }
+    put(b.ns);
+    put(' ');
+    figures(b.angle->deg);
+    put("\xC2\xB0");
+    if (b.angle->hasMin || b.angle->hasSec) {
+        figures(b.angle->min);
+        put('\'');
+    }
+    if (b.angle->hasSec) {
+        figures(b.angle->sec);
+        put('"');
+    }
+    put(' ');
+    if (b.ew) put(b.ew);
+}
+
+void AppendBearingText(std::string& s, const Bearing& b) {
+    TextWriter w(s);
+    w.bearing(b);
+}
+
+std::string Bearing::problemText() const {
+    switch (problem) {
+    case Problem::NoAngle:
+        return "\xE2\x80\x9C" + std::string(problemWord) + "\xE2\x80\x9D gives no angle";
+    case Problem::NoEastWest: return "no E or W after the angle";
+    case Problem::TwoDirections: return "two directions without an angle";
+    default: return {};
+    }
 }
 
 std::string BearingText(const Bearing& b) {
-    if (!b.angle) {
-        static const char* names[] = {"North", "South", "East", "West"};
-        const int k = b.ns == "N" ? 0 : b.ns == "S" ? 1 : b.ns == "E" ? 2 : 3;
-        return std::string("due ") + names[k];
-    }
-    std::string s = b.ns;
-    s += ' ';
-    s += ShortNumber(b.angle->deg);
-    s += kDegreeSign;
-    if (b.angle->hasMin || b.angle->hasSec) s += ShortNumber(b.angle->min) + '\'';
-    if (b.angle->hasSec) s += ShortNumber(b.angle->sec) + '"';
-    s += ' ';
-    s += b.ew;
+    std::string s;
+    AppendBearingText(s, b);
     return s;
 }
 

@@ -4,8 +4,10 @@
 #include "describe/description_reader.h"
 #include "describe/text_scan.h"
 
+#include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace terrion::describe {
@@ -35,8 +37,12 @@ struct Figure {
     double value = 0;
     int decimals = 0;
     bool fromWords = false;
-    std::string note;  // words and figures that disagree
+    bool disagrees = false;  // the figures in brackets say another number
+    double figures = 0;      // that number
 };
+
+// "the words say 20, the figures 21: the words are used", for a figure that disagrees.
+std::string FigureNote(const Figure& f);
 
 // A number in figures ("1,234.56") or in words ("one hundred and twenty"), words followed by
 // the figures in brackets ("twenty (20)") read as one.
@@ -54,12 +60,18 @@ struct Angle {
 std::optional<Angle> ReadAngle(Cursor& c, bool bareUntilEastWest);
 
 struct Bearing {
-    std::string ns;           // "N", "S", "E" or "W"
+    char ns = 0;              // 'N', 'S', 'E' or 'W'; '?' with a problem
     std::optional<Angle> angle;
-    std::string ew;           // "E" or "W" with an angle
+    char ew = 0;              // 'E' or 'W' with an angle
     bool assumed = false;     // a direction word without an angle: "Easterly"
-    std::string assumedWord;  // the word as written
-    std::string problem;      // why it is not a bearing that a row can hold
+    std::string_view assumedWord;  // the word as written, in the cleaned text
+    // Why it is not a bearing that a row can hold; problemText tells it.
+    enum class Problem : uint8_t { None, NoAngle, NoEastWest, TwoDirections };
+    Problem problem = Problem::None;
+    std::string_view problemWord;  // the direction word that gives no angle
+
+    bool hasProblem() const { return problem != Problem::None; }
+    std::string problemText() const;
 };
 
 // A bearing starting at the cursor (after "due" and the like); no value when the words there
@@ -98,7 +110,66 @@ std::string CellNumber(double v, bool converted);
 // The shortest figures of a number, as PlainNumber gives them.
 std::string ShortNumber(double v);
 
+// The same figures added to a text, or put in a cell, without a string of their own.
+void AppendShortNumber(std::string& out, double v);
+void SetShortNumber(std::string& cell, double v);
+void AppendCellNumber(std::string& out, double v, bool converted);
+void SetCellNumber(std::string& cell, double v, bool converted);
+
 // "N 45°30'15\" E" or "due North" for notes.
 std::string BearingText(const Bearing& b);
+
+// Room for the figures of one number.
+inline constexpr size_t kFiguresSize = 32;
+
+// Builds on the end of a note: pieces gathered in a buffer and added in one step when the
+// writer is done, so that short pieces and figures cost no string operation each.
+class TextWriter {
+public:
+    explicit TextWriter(std::string& s) : m_s(s) {}
+    ~TextWriter() { flush(); }
+    TextWriter(const TextWriter&) = delete;
+    TextWriter& operator=(const TextWriter&) = delete;
+
+    void put(char c) {
+        if (m_p == m_end) flush();
+        *m_p++ = c;
+    }
+    template <size_t N>
+    void put(const char (&literal)[N]) {
+        static_assert(N - 1 <= kRoom);
+        if (size_t(m_end - m_p) < N - 1) flush();
+        std::memcpy(m_p, literal, N - 1);
+        m_p += N - 1;
+    }
+    void put(std::string_view t) {
+        if (size_t(m_end - m_p) < t.size()) return putLong(t);
+        std::memcpy(m_p, t.data(), t.size());
+        m_p += t.size();
+    }
+    void put(const std::string& t) { put(std::string_view(t)); }
+
+    // The shortest figures of v; a cell's figures (converted lengths to four decimals).
+    void figures(double v);
+    void cellFigures(double v, bool converted);
+    // "N 45°30'15\" E" or "due North".
+    void bearing(const Bearing& b);
+
+    bool empty() const { return m_p == m_buf && m_s.empty(); }
+    void flush() {
+        m_s.append(m_buf, size_t(m_p - m_buf));
+        m_p = m_buf;
+    }
+
+private:
+    static constexpr size_t kRoom = 192;
+    void putLong(std::string_view t);
+
+    std::string& m_s;
+    char m_buf[kRoom];
+    char* m_p = m_buf;
+    char* const m_end = m_buf + kRoom;
+};
+void AppendBearingText(std::string& out, const Bearing& b);
 
 } // namespace terrion::describe

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 namespace terrion::describe {
 
@@ -61,6 +63,19 @@ char32_t decode(std::string_view s, size_t& i) {
     return cp;
 }
 
+// True when the eight bytes at p all pass the cleaner unchanged (kPlainAscii): no control
+// byte, none past ASCII, no '*' or '`'.
+bool plainEight(const char* p) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    uint64_t x;
+    std::memcpy(&x, p, 8);
+    if (x & kHigh) return false;
+    auto hasZero = [](uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+    const uint64_t below = (x - kOnes * 0x20) & ~x & kHigh;  // a byte under 0x20
+    const uint64_t del = (x + kOnes) & kHigh;                // 0x7F
+    return !(below | del | hasZero(x ^ (kOnes * '*')) | hasZero(x ^ (kOnes * '`')));
+}
+
 // Where each cleaned byte comes from in the text, kept as the points where the two stop
 // running in step: plain text maps one to one between them.
 class SourceMap {
@@ -86,14 +101,29 @@ public:
     }
     // The same, for offsets asked in increasing order.
     uint32_t next(size_t at) {
-        while (m_cursor + 1 < m_marks.size() && m_marks[m_cursor + 1].first <= at) ++m_cursor;
-        if (m_marks.empty() || m_marks[m_cursor].first > at) return static_cast<uint32_t>(at);
-        return m_marks[m_cursor].second + static_cast<uint32_t>(at - m_marks[m_cursor].first);
+        if (at < m_from || at >= m_to) stretch(at);
+        return static_cast<uint32_t>(at) + m_shift;
     }
 
 private:
+    // Moves to the stretch that holds `at`: [m_from, m_to) shifted by m_shift.
+    void stretch(size_t at) {
+        while (m_cursor + 1 < m_marks.size() && m_marks[m_cursor + 1].first <= at) ++m_cursor;
+        if (m_marks.empty() || m_marks[m_cursor].first > at) {
+            m_from = 0;
+            m_to = m_marks.empty() ? SIZE_MAX : m_marks[m_cursor].first;
+            m_shift = 0;
+            return;
+        }
+        m_from = m_marks[m_cursor].first;
+        m_to = m_cursor + 1 < m_marks.size() ? m_marks[m_cursor + 1].first : SIZE_MAX;
+        m_shift = m_marks[m_cursor].second - m_marks[m_cursor].first;
+    }
+
     std::vector<std::pair<uint32_t, uint32_t>> m_marks;
     size_t m_cursor = 0;
+    size_t m_from = 1, m_to = 0;  // no stretch yet
+    uint32_t m_shift = 0;
 };
 
 class Cleaner {
@@ -109,6 +139,7 @@ public:
         while (i < n) {
             // Runs of plain ASCII go straight through.
             size_t j = i;
+            while (j + 8 <= n && plainEight(m_text.data() + j)) j += 8;
             while (j < n && (classOf(m_text[j]) & kPlainAscii)) ++j;
             if (j > i && i >= m_skipTo) {
                 m_map.set(clean.size(), i);
@@ -225,10 +256,13 @@ bool exactNumber(std::string_view s, double& value) {
 // Quotes a piece of cleaned text for a note.
 std::string quoted(std::string_view s) { return "\xE2\x80\x9C" + std::string(s) + "\xE2\x80\x9D"; }
 
+// Needs kPadding bytes after the cleaned text, which words are read through in one step.
+constexpr size_t kPadding = 16;
+
 class Cutter {
 public:
-    Cutter(ScannedText& out, std::string_view text, SourceMap& map)
-        : m_out(out), m_c(out.clean), m_cv(out.clean), m_text(text), m_map(map) {
+    Cutter(ScannedText& out, size_t cleanSize, std::string_view text, SourceMap& map)
+        : m_out(out), m_c(out.clean.data(), cleanSize), m_text(text), m_map(map) {
         m_out.tokens.reserve(m_c.size() / 3 + 8);
     }
 
@@ -248,15 +282,12 @@ public:
                 cutRun(i, j, space, seen);
                 i = j;
             } else {
-                Token t;
+                const bool twoPrimes = c == '\'' && i + 1 < m_c.size() && m_c[i + 1] == '\'';
+                const size_t j = twoPrimes ? i + 2 : i + 1;
+                Token& t = emit(i, j, space);
                 t.kind = TokenKind::Mark;
-                t.mark = c;
-                size_t j = i + 1;
-                if (c == '\'' && j < m_c.size() && m_c[j] == '\'') {
-                    t.mark = '"';
-                    ++j;
-                }
-                place(t, i, j, space);
+                t.mark = twoPrimes ? '"' : c;
+                m_out.callStartBound += c == '(' || c == '.' || c == ';';
                 i = j;
             }
             space = false;
@@ -271,13 +302,12 @@ private:
     size_t runEnd(size_t i, uint8_t& seen) const {
         size_t j = i;
         bool point = false;
-        while (j < m_c.size()) {
+        const char* p = m_c.data();
+        while (true) {
+            // The padding after the text is no letter or digit, so it ends the run.
+            for (uint8_t k; (k = classOf(p[j])) & (kLetter | kDigit); ++j) seen |= k;
+            if (j >= m_c.size()) break;
             const char c = m_c[j];
-            if (const uint8_t k = classOf(c); k & (kLetter | kDigit)) {
-                seen |= k;
-                ++j;
-                continue;
-            }
             if (c == '.' && !point && j > i && isDigit(m_c[j - 1]) && numeric(j + 1)) {
                 point = true;
                 ++j;
@@ -294,24 +324,56 @@ private:
         return j;
     }
 
-    void place(Token& t, size_t from, size_t to, bool space) {
+    // A new token for cleaned bytes [from, to), made in place in the list: a token put
+    // together elsewhere and copied in costs a stall on reading back its narrow fields.
+    Token& emit(size_t from, size_t to, bool space) {
+        Token& t = m_out.tokens.emplace_back();
         t.normBegin = static_cast<uint32_t>(from);
         t.normEnd = static_cast<uint32_t>(to);
         t.start = m_map.next(from);
         t.end = sourceEnd(m_map.next(to - 1));
         t.spaceBefore = space;
-        m_out.tokens.push_back(t);
+        return t;
     }
 
     void wordToken(size_t from, size_t to, bool space, WordInfo info) {
-        Token t;
+        Token& t = emit(from, to, space);
         t.kind = TokenKind::Word;
         t.word = info.word;
         t.value = static_cast<int16_t>(info.value);
-        place(t, from, to, space);
+        m_out.callStartBound += info.word == Word::Thence || info.word == Word::Then;
     }
 
     void numberToken(size_t from, size_t to, bool space) {
+        // Plain figures, the usual case: up to 15 digits with at most one point between
+        // them, thousands commas left out, no slip; read as exactNumber reads them.
+        if (to - from <= 20) {
+            uint64_t m = 0;
+            int decimals = -1, digits = 0;
+            size_t k = from;
+            for (; k < to; ++k) {
+                const char c = m_c[k];
+                if (isDigit(c)) {
+                    m = m * 10 + uint64_t(c - '0');
+                    ++digits;
+                    if (decimals >= 0) ++decimals;
+                } else if (c == '.' && decimals < 0 && digits > 0) {
+                    decimals = 0;
+                } else if (c != ',') {
+                    break;
+                }
+            }
+            if (k == to && digits > 0 && digits <= 15 && decimals != 0) {
+                static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+                const double number = decimals > 0 ? double(m) / kTens[decimals] : double(m);
+                Token& t = emit(from, to, space);
+                t.kind = TokenKind::Number;
+                t.number = number;
+                t.decimals = static_cast<int16_t>(decimals < 0 ? 0 : decimals);
+                return;
+            }
+        }
         std::string digits;
         bool repaired = false;
         int decimals = -1;
@@ -324,13 +386,14 @@ private:
             else if (decimals >= 0) ++decimals;
             digits += c;
         }
-        Token t;
+        double number = 0;
+        if (!exactNumber(digits, number))
+            std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (digits.size() > 300) number = 1e300;
+        Token& t = emit(from, to, space);
         t.kind = TokenKind::Number;
+        t.number = number;
         t.decimals = static_cast<int16_t>(decimals < 0 ? 0 : std::min(decimals, 300));
-        if (!exactNumber(digits, t.number))
-            std::from_chars(digits.data(), digits.data() + digits.size(), t.number);
-        if (digits.size() > 300) t.number = 1e300;
-        place(t, from, to, space);
         if (repaired)
             m_out.repairs.push_back({m_map[from], "read " + quoted(m_c.substr(from, to - from)) +
                                                         " as " + quoted(digits)});
@@ -363,8 +426,10 @@ private:
 
     void cutRun(size_t from, size_t to, bool space, uint8_t seen) {
         const bool digit = seen & kDigit, letter = seen & kLetter;
-        if (!digit) return wordToken(from, to, space, LookUpWord(m_cv.substr(from, to - from)));
-        if (letter && slipWord(from, to, space)) return;
+        if (!digit) return wordToken(from, to, space, LookUpWordPadded(m_c.data() + from, to - from));
+        // Digits, points and commas only: one number, as the stretches below would find it.
+        if (!letter) return numberToken(from, to, space);
+        if (slipWord(from, to, space)) return;
         // Stretches of digits, with O, l and I among them, are numbers; the rest are words.
         // A digit-like letter that ends a stretch and goes on into a word is a letter
         // ("10lbs").
@@ -373,7 +438,7 @@ private:
         auto flushWord = [&](size_t end) {
             if (end > wordStart) {
                 wordToken(wordStart, end, first && space,
-                          LookUpWord(m_cv.substr(wordStart, end - wordStart)));
+                          LookUpWordPadded(m_c.data() + wordStart, end - wordStart));
                 first = false;
             }
         };
@@ -412,8 +477,7 @@ private:
     }
 
     ScannedText& m_out;
-    const std::string& m_c;
-    std::string_view m_cv;  // the same, for taking words out of it without copies
+    std::string_view m_c;  // the cleaned text, kPadding readable bytes after its end
     std::string_view m_text;
     SourceMap& m_map;
 };
@@ -440,8 +504,11 @@ ScannedText ScanText(std::string_view text) {
             if (!isBlank(c)) word += c;
         out.repairs.push_back({from, "joined " + quoted(word) + " broken at a line end"});
     }
-    Cutter cutter(out, text, cleaner.map());
+    const size_t cleanSize = out.clean.size();
+    out.clean.append(kPadding, '\0');
+    Cutter cutter(out, cleanSize, text, cleaner.map());
     cutter.run();
+    out.clean.resize(cleanSize);
     std::stable_sort(out.repairs.begin(), out.repairs.end(),
                      [](const Repair& a, const Repair& b) { return a.start < b.start; });
     return std::move(out);

@@ -41,6 +41,9 @@ struct ScannedText {
     std::string clean;      // the cleaned text the tokens point into
     std::vector<Token> tokens;
     std::vector<Repair> repairs;  // in text order
+    // More than the number of places a call can start: each "thence" or "then", "(", full
+    // stop and semicolon, and the start. Room for the calls is made from it up front.
+    size_t callStartBound = 1;
 
     std::string_view textOf(const Token& t) const {
         return std::string_view(clean).substr(t.normBegin, t.normEnd - t.normBegin);

@@ -1,5 +1,7 @@
 #include "describe/words.h"
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -111,7 +113,7 @@ constexpr size_t kSlots = 1024;
 
 struct Key {
     uint64_t a = 0, b = 0;
-    bool operator==(const Key& o) const { return a == o.a && b == o.b; }
+    constexpr bool operator==(const Key& o) const { return a == o.a && b == o.b; }
 };
 
 // The letters (at most 16) in two machine words, zero padded; no key is all zero.
@@ -134,52 +136,65 @@ uint64_t lowered(uint64_t x) {
     return x | (upper >> 2);
 }
 
-size_t slotOf(const Key& k) {
+constexpr size_t slotOf(const Key& k) {
     return size_t(((k.a * 0x9E3779B97F4A7C15ull) ^ (k.b * 0xC2B2AE3D27D4EB4Full)) >> 54) & (kSlots - 1);
 }
 
-struct Table {
-    Key keys[kSlots];
-    WordInfo values[kSlots];
-    Table() {
-        for (const Entry& e : kEntries) {
-            const Key k = keyOf(e.text, std::char_traits<char>::length(e.text));
-            size_t i = slotOf(k);
-            while (keys[i].a != 0) i = (i + 1) & (kSlots - 1);
-            keys[i] = k;
-            values[i] = {e.word, e.value};
-        }
-    }
-};
-
-const Table& table() {
-    static const Table t;
-    return t;
+// The key of a table word, as keyOf gives it on a little-endian machine.
+constexpr Key constKey(const char* s) {
+    Key k;
+    for (size_t i = 0; s[i] && i < 16; ++i)
+        (i < 8 ? k.a : k.b) |= uint64_t(static_cast<unsigned char>(s[i])) << (8 * (i % 8));
+    return k;
 }
 
+struct Known {
+    Key key;
+    WordInfo value;
+};
+
+constexpr size_t kKnown = std::size(kEntries);
+static_assert(kKnown < 255);
+
+// Built while compiling, so a lookup needs no first-use check, and small, so that it stays
+// in the nearest cache: slots hold the index (from 1) of a word in kWords, 0 when empty.
+struct Table {
+    std::array<uint8_t, kSlots> slots{};
+    std::array<Known, kKnown + 1> words{};
+};
+
+constexpr Table kTable = [] {
+    Table t;
+    for (size_t n = 0; n < kKnown; ++n) {
+        const Key k = constKey(kEntries[n].text);
+        size_t i = slotOf(k);
+        while (t.slots[i] != 0) i = (i + 1) & (kSlots - 1);
+        t.slots[i] = uint8_t(n + 1);
+        t.words[n + 1] = {k, {kEntries[n].word, kEntries[n].value}};
+    }
+    return t;
+}();
+
 WordInfo find(const Key& k) {
-    const Table& t = table();
-    for (size_t i = slotOf(k); t.keys[i].a != 0; i = (i + 1) & (kSlots - 1))
-        if (t.keys[i] == k) return t.values[i];
+    static_assert(std::endian::native == std::endian::little);
+    for (size_t i = slotOf(k); kTable.slots[i] != 0; i = (i + 1) & (kSlots - 1))
+        if (const Known& w = kTable.words[kTable.slots[i]]; w.key == k) return w.value;
     return {};
 }
 
 WordInfo find(std::string_view lower) { return find(keyOf(lower.data(), lower.size())); }
 
-} // namespace
-
-WordInfo LookUpWord(std::string_view text) {
-    // The longest word known has 13 letters; the key is the word lower-cased, zero padded.
-    if (text.empty() || text.size() > 14) return {};
-    Key key = keyOf(text.data(), text.size());
-    key.a = lowered(key.a);
-    key.b = lowered(key.b);
+// The rest of a lookup, for a key of the word lower-cased: "fortyfive" and the like.
+WordInfo lookUpKey(const Key& key, size_t n) {
     WordInfo w = find(key);
-    if (w.word != Word::Other || text.size() < 7) return w;
+    if (w.word != Word::Other || n < 7) return w;
     unsigned char buf[16];
     std::memcpy(buf, &key.a, 8);
     std::memcpy(buf + 8, &key.b, 8);
-    const std::string_view lower(reinterpret_cast<const char*>(buf), text.size());
+    // Tens words begin with one of these letters.
+    const char first = char(buf[0]);
+    if (first != 't' && first != 'f' && first != 's' && first != 'e' && first != 'n') return w;
+    const std::string_view lower(reinterpret_cast<const char*>(buf), n);
     // "fortyfive": a tens word and a unit word run together (a line-end hyphen removed).
     for (size_t cut = 4; cut + 3 <= lower.size() && cut <= 7; ++cut) {
         const WordInfo tens = find(lower.substr(0, cut));
@@ -189,6 +204,35 @@ WordInfo LookUpWord(std::string_view text) {
             return {Word::NumberUnit, tens.value + unit.value};
     }
     return {};
+}
+
+} // namespace
+
+WordInfo LookUpWord(std::string_view text) {
+    // The longest word known has 13 letters; the key is the word lower-cased, zero padded.
+    if (text.empty() || text.size() > 14) return {};
+    Key key = keyOf(text.data(), text.size());
+    key.a = lowered(key.a);
+    key.b = lowered(key.b);
+    return lookUpKey(key, text.size());
+}
+
+WordInfo LookUpWordPadded(const char* p, size_t n) {
+    if (n == 0 || n > 14) return {};
+    // Bytes past the word are cleared: the first letter is the low byte.
+    static_assert(std::endian::native == std::endian::little);
+    Key key;
+    std::memcpy(&key.a, p, 8);
+    if (n < 8) {
+        key.a = lowered(key.a & ((uint64_t(1) << (8 * n)) - 1));
+    } else {
+        std::memcpy(&key.b, p + 8, 8);
+        key.a = lowered(key.a);
+        key.b = n == 8 ? 0 : lowered(key.b & ((uint64_t(1) << (8 * (n - 8))) - 1));
+    }
+    for (size_t i = slotOf(key); kTable.slots[i] != 0; i = (i + 1) & (kSlots - 1))
+        if (const Known& w = kTable.words[kTable.slots[i]]; w.key == key) return w.value;
+    return n < 7 ? WordInfo{} : lookUpKey(key, n);
 }
 
 } // namespace terrion::describe

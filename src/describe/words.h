@@ -1,6 +1,7 @@
 #pragma once
 // The words a written description is made of, as the reader knows them.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -38,6 +39,9 @@ struct WordInfo {
 
 // Looks a word up without regard to case; Other for words the reader does not use.
 WordInfo LookUpWord(std::string_view text);
+
+// The same for the `n` letters at `p`, where 16 bytes from p on may be read.
+WordInfo LookUpWordPadded(const char* p, size_t n);
 
 // True for the direction words North .. Westerly.
 inline bool IsNorthSouth(Word w) {

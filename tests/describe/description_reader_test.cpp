@@ -139,6 +139,19 @@ TEST(CourseRowProblem, RefusesWhatTheEntryEditorRefuses) {
         {"\t\t\t\t\t\t\t\t\tC", ""},
         {"\t\t\t\t\t100\t\t\t\tC", "a closing or new-lot row with a length of its own"},
         {"X\t\t\t\t\t1\t\t\t\t", "the direction is not N, S, E, W, + or -"},
+        {"NS\t\t\t\t\t1\t\t\t\t", "the direction is not N, S, E, W, + or -"},
+        // Figures as a cell may hold them: plain, with blanks, points at either end, exponents.
+        {"N\t45.\t\t\tE\t.5\t\t\t\t", ""},
+        {"N\t 45 \t\t\tE\t1e3\t\t\t\t", ""},
+        {"N\t00045\t59.999\t\tE\t123456789012345\t\t\t\t", ""},
+        {"N\t45\t59.9991\t\tE\t100\t\t\t\t", "the minutes or seconds are 60 or more"},
+        {"N\t4.5.1\t\t\tE\t100\t\t\t\t", "Deg is not a number"},
+        {"N\t45\t\t\tE\t-5\t\t\t\t", "Distance is not a number"},
+        {"N\t45\t\t\tE\t1e39\t\t\t\t", "Distance is not a number"},
+        {"N\t45\t\t\tE\t1234567890123456\t\t\t\t", ""},
+        {"+\t45\t\t\t\t100\t\t\t\t", ""},
+        {"+\t45\t\t\tE\t100\t\t\t\t", "a turn with an E or W"},
+        {"W\t10\t\t\tE\t100\t\t\t\t", "a due east or west course with an angle"},
     };
     for (const Case& c : cases) EXPECT_EQ(CourseRowProblem(RowFromText(c.row)), c.problem) << c.row;
 }

@@ -6,6 +6,8 @@
 #include "describe/description_json.h"
 #include "describe/description_reader.h"
 #include "describe/quantities.h"
+#include "describe/text_scan.h"
+#include "describe/words.h"
 #include "model/number_format.h"
 #include "description_generator.h"
 
@@ -113,6 +115,77 @@ TEST(ReadingIdentity, ShortFiguresAreThePlainFigures) {
         ASSERT_EQ(describe::ShortNumber(v), PlainNumber(v)) << v;
         ASSERT_EQ(describe::CellNumber(v, true), PlainNumber(std::round(v * 10000) / 10000)) << v;
     }
+}
+
+// Words are looked up straight from the cleaned text, whatever follows them there.
+TEST(ReadingIdentity, WordsLookedUpInPlaceAsAlone) {
+    std::vector<std::string> words = {"n", "North", "NORTHERLY", "northwestwardly", "thence",
+                                      "THEN", "d", "Deg", "fortyfive", "NinetyNine", "seventyseven",
+                                      "twentyzero", "fiftyfifty", "pob", "nontangent", "centerline",
+                                      "southwesterly", "southwesterlyx", "a", "An", "zz", ""};
+    uint64_t seed = 7;
+    for (int k = 0; k < 20000; ++k) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        std::string w;
+        for (size_t n = 1 + (seed >> 60), i = 0; i < n; ++i)
+            w += "aeinorsthdfwyulcmAENOST"[(seed >> (4 * i % 56)) % 23];
+        words.push_back(w);
+    }
+    for (const std::string& w : words) {
+        const describe::WordInfo alone = describe::LookUpWord(w);
+        for (const char* after : {"", "ZZZZZZZZZZZZZZZZ", "\x01\x02\xFF  thence north"}) {
+            std::string buf = w + after + std::string(16, 'x');
+            const describe::WordInfo inPlace = describe::LookUpWordPadded(buf.data(), w.size());
+            ASSERT_EQ(int(inPlace.word), int(alone.word)) << w;
+            ASSERT_EQ(inPlace.value, alone.value) << w;
+        }
+    }
+}
+
+// The cleaner passes plain text eight bytes at a time; every other byte, wherever it falls
+// in such a block, must still be cleaned.
+TEST(ReadingIdentity, CleanerCleansEveryByteOfABlock) {
+    for (int b = 0; b < 256; ++b) {
+        const char c = char(b);
+        char expected = c;  // plain ASCII stays
+        if (b == '`') expected = '\'';
+        else if (b < 0x20 || b >= 0x7F) expected = ' ';  // line breaks, controls, stray bytes
+        for (size_t at = 0; at < 16; ++at) {
+            std::string text(24, '1');
+            text[at] = c;
+            std::string want = text;
+            // An asterisk after a figure is a degree sign.
+            want[at] = b == '*' && at > 0 ? describe::kDegreeMark : expected;
+            EXPECT_EQ(describe::ScanText(text).clean, want) << "byte " << b << " at " << at;
+        }
+    }
+}
+
+// Notes written through the buffer read as the same pieces appended one by one, pieces
+// longer than the buffer and figures of the general conversion included.
+TEST(ReadingIdentity, NoteWriterWritesWhatAppendsWould) {
+    std::string written = "start";
+    std::string appended = written;
+    {
+        describe::TextWriter w(written);
+        const std::string longPiece(500, 'q');
+        for (int k = 0; k < 40; ++k) {
+            w.put("; piece ");
+            appended += "; piece ";
+            w.put('x');
+            appended += 'x';
+            const double v = k % 3 == 0 ? 1e300 : k % 3 == 1 ? 0.1 + 0.2 : k * 1234.5;
+            w.figures(v);
+            appended += describe::ShortNumber(v);
+            w.cellFigures(v / 3.281, true);
+            appended += describe::CellNumber(v / 3.281, true);
+            if (k % 7 == 0) {
+                w.put(longPiece);
+                appended += longPiece;
+            }
+        }
+    }
+    EXPECT_EQ(written, appended);
 }
 
 } // namespace
