@@ -102,8 +102,10 @@ class GridViewTest : public QObject {
             expectScreenIsFresh(f, c.what);
             for (int i = 0; i < 8; ++i) {
                 f.type(0, "N");
-                f.w->Field[5]->setText("10");
-                f.w->DrawMapCommand();
+                f.field(5)->selectAll();
+                f.type(5, "10");
+                f.type(8, "");
+                QTest::keyClick(f.field(8), Qt::Key_Return);  // Draw Map, as from the keyboard
                 expectScreenIsFresh(f, c.what);
             }
             QCOMPARE(f.rows(), c.courses + 2 + 8 + 1);
