@@ -95,11 +95,12 @@ size_t callNumber(const ScannedText& s, size_t k) {
 }
 
 // Finds where calls may start and hands each stretch to `take` as soon as the next one
-// starts, so that its tokens are read again while they are still near.
-template <class Take>
-void segments(const ScannedText& s, Take&& take) {
+// starts, so that its tokens are read again while they are still near. `need(k, low)` is
+// told before token k is looked at, with the first token still to be read, so that it can
+// cut more tokens and let go of those before.
+template <class Need, class Take>
+void segments(const ScannedText& s, Need&& need, Take&& take) {
     const auto& ts = s.tokens;
-    const size_t count = ts.size();
     Segment current;
     bool any = false;
     auto open = [&](size_t begin, size_t body, Start st) {
@@ -107,11 +108,11 @@ void segments(const ScannedText& s, Take&& take) {
             current.end = begin;
             take(current);
         }
-        current = {begin, body, count, st, SIZE_MAX};
+        current = {begin, body, begin, st, SIZE_MAX};
         any = true;
     };
     bool sentenceStart = true;
-    for (size_t k = 0; k < count; ++k) {
+    for (size_t k = 0; need(k, any ? current.begin : k), k < ts.size(); ++k) {
         const Token& t = ts[k];
         if (t.kind == TokenKind::Word) {
             if (t.word == Word::Thence || t.word == Word::Then) {
@@ -120,7 +121,7 @@ void segments(const ScannedText& s, Take&& take) {
                 open(k, k, Start::Sentence);
             } else if (k > 0 && isMark(ts[k - 1], ';') &&
                        (IsDirection(t.word) || t.word == Word::Due) &&
-                       BearingStartsAt(s, k, std::min(count, k + 40))) {
+                       BearingStartsAt(s, k, std::min(ts.size(), k + 40))) {
                 open(k, k, Start::Semicolon);
             }
             if (t.word == Word::Containing && any && current.containing == SIZE_MAX &&
@@ -143,7 +144,10 @@ void segments(const ScannedText& s, Take&& take) {
             sentenceStart = sentenceStart || (t.mark == '.' && endsSentence(s, k));
         }
     }
-    if (any) take(current);
+    if (any) {
+        current.end = ts.size();
+        take(current);
+    }
 }
 
 // Drops trailing punctuation from a call's words; the marks ' and " are feet and inches.
@@ -177,47 +181,115 @@ bool beginsLot(const ScannedText& s, size_t b, size_t e) {
     return false;
 }
 
-std::optional<StatedArea> statedArea(const ScannedText& s) {
-    const auto& ts = s.tokens;
-    std::optional<StatedArea> first;
-    for (size_t k = 0; k < ts.size(); ++k) {
-        const Token& t = ts[k];
-        if (t.kind != TokenKind::Number && !(t.kind == TokenKind::Word && IsNumberWord(t.word)))
-            continue;
-        const size_t at = k;
-        Cursor c{&s, k, ts.size()};
-        auto f = ReadFigure(c);
-        if (!f) continue;
-        k = c.i - 1;  // a run of figure words is read once
-        const Token* u = c.peek();
-        if (!u || u->kind != TokenKind::Word) continue;
-        std::string unit;
-        if (u->word == Word::Acres) unit = "acres";
-        else if (u->word == Word::Hectares) unit = "hectares";
-        else if (u->word == Word::Square) {
-            ++c.i;
-            if (c.isMark('.')) ++c.i;
-            if (c.isWord(Word::Feet)) unit = "square feet";
-            else if (c.isWord(Word::Meters)) unit = "square meters";
-        }
-        if (unit.empty()) continue;
-        StatedArea a{f->value, unit, t.start, c.peek()->end};
-        bool containing = false;
-        for (size_t j = at; j > 0 && j + 4 > at; --j)
-            containing |= isWord(ts[j - 1], Word::Containing);
-        if (containing) return a;
-        if (!first) first = a;
-    }
-    return first;
+// Tokens looked at past the one at hand, at most: a bearing is looked for in the next 40.
+constexpr size_t kAhead = 64;
+// Tokens cut at a time: the tokens at hand stay in the nearest caches.
+constexpr size_t kStretch = 2048;
+
+bool isFigure(const Token& t) {
+    return t.kind == TokenKind::Number || (t.kind == TokenKind::Word && IsNumberWord(t.word));
 }
 
+// The stated area: the first one after "containing", else the first one, looked for as the
+// tokens are cut.
+class AreaFinder {
+public:
+    // Reads on as far as the tokens cut so far tell; `all` once the text is all cut.
+    void advance(const ScannedText& s, bool all) {
+        const auto& ts = s.tokens;
+        const size_t n = ts.size();
+        for (; !m_found && m_k < n; ++m_k) {
+            if (!all && m_k + kAhead > n) return;
+            const Token& t = ts[m_k];
+            if (!isFigure(t)) continue;
+            const size_t at = m_k;
+            Cursor c{&s, at, n};
+            auto f = ReadFigure(c);
+            if (!f) continue;
+            if (!all && c.i + kAhead > n) {
+                // A run of figure words reaching past what is cut: read it again with more.
+                m_wanted = at + 2 * (c.i - at) + kAhead;
+                return;
+            }
+            m_k = c.i - 1;  // a run of figure words is read once
+            const Token* u = c.peek();
+            if (!u || u->kind != TokenKind::Word) continue;
+            std::string unit;
+            if (u->word == Word::Acres) unit = "acres";
+            else if (u->word == Word::Hectares) unit = "hectares";
+            else if (u->word == Word::Square) {
+                ++c.i;
+                if (c.isMark('.')) ++c.i;
+                if (c.isWord(Word::Feet)) unit = "square feet";
+                else if (c.isWord(Word::Meters)) unit = "square meters";
+            }
+            if (unit.empty()) continue;
+            StatedArea a{f->value, unit, t.start, c.peek()->end};
+            bool containing = false;
+            for (size_t j = at; j > 0 && j + 4 > at; --j)
+                containing |= isWord(ts[j - 1], Word::Containing);
+            if (containing) {
+                m_area = a;
+                m_found = true;
+                return;
+            }
+            if (!m_area) m_area = a;
+        }
+    }
+    // The first token it may still read.
+    size_t lowest() const { return m_found ? SIZE_MAX : m_k >= 4 ? m_k - 4 : 0; }
+    // Tokens it wants cut before it can go on.
+    size_t wanted() const { return m_wanted; }
+    const std::optional<StatedArea>& area() const { return m_area; }
+
+private:
+    size_t m_k = 0;
+    size_t m_wanted = 0;
+    bool m_found = false;
+    std::optional<StatedArea> m_area;
+};
+
+// The first sentence, found as the tokens are cut.
+class HeadingFinder {
+public:
+    void advance(const ScannedText& s, bool all) {
+        const auto& ts = s.tokens;
+        if (m_done) return;
+        if (ts.empty()) {
+            m_done = all;
+            return;
+        }
+        if (!m_started) {
+            m_start = ts[0].start;
+            m_started = true;
+        }
+        while (true) {
+            if (m_last + 1 >= ts.size()) {
+                if (!all) return;
+                break;
+            }
+            if (endsSentence(s, m_last)) break;
+            ++m_last;
+        }
+        m_end = ts[m_last].end;
+        m_done = true;
+    }
+    size_t lowest() const { return m_done ? SIZE_MAX : m_last > 0 ? m_last - 1 : 0; }
+    // The source words of the sentence; empty for a text without a word.
+    std::string_view words(std::string_view text) const {
+        return m_started ? text.substr(m_start, m_end - m_start) : std::string_view();
+    }
+
+private:
+    size_t m_last = 0;
+    bool m_done = false, m_started = false;
+    uint32_t m_start = 0, m_end = 0;
+};
+
 // The first sentence, blanks tidied, without what a lot file heading cannot hold.
-std::string headingOf(std::string_view text, const ScannedText& s) {
-    const auto& ts = s.tokens;
-    if (ts.empty()) return {};
-    size_t last = 0;
-    while (last + 1 < ts.size() && !endsSentence(s, last)) ++last;
-    std::string raw(text.substr(ts[0].start, ts[last].end - ts[0].start));
+std::string headingOf(std::string_view words) {
+    if (words.empty()) return {};
+    const std::string raw(words);
     std::string h;
     for (char c : raw) {
         const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -244,16 +316,49 @@ std::string headingOf(std::string_view text, const ScannedText& s) {
 } // namespace
 
 Description ReadDescription(std::string_view text, const DescriptionOptions& options) {
-    const ScannedText s = ScanText(text);
+    return describe::ReadDescriptionInStretches(text, options, kStretch);
+}
+
+Description describe::ReadDescriptionInStretches(std::string_view text,
+                                                 const DescriptionOptions& options,
+                                                 size_t stretch) {
+    const bool whole = stretch == kWholeText;
+    TextScanner scanner(text);
+    ScannedText& s = scanner.text();
     Description d;
-    d.statedArea = statedArea(s);
-    d.heading = headingOf(text, s);
+    AreaFinder area;
+    HeadingFinder heading;
+    // More tokens are cut only when the calls are read up to them, and those no reader needs
+    // again are let go, so the tokens at hand stay few.
+    auto need = [&](size_t k, size_t low) {
+        const size_t want = k + kAhead;
+        if (s.tokens.size() >= want || scanner.done()) return;
+        if (whole) return scanner.cutTo(SIZE_MAX);
+        area.advance(s, false);
+        heading.advance(s, false);
+        const size_t keep =
+            std::min({low, k > 0 ? k - 1 : 0, area.lowest(), heading.lowest()});
+        if (keep >= s.tokens.base() + stretch) s.tokens.dropBefore(keep);
+        scanner.cutTo(std::max(want + stretch, area.wanted()));
+    };
 
     bool commencing = false;
     bool pobPlaced = false;
-    size_t repair = 0;
-    d.calls.reserve(s.callStartBound);
-    segments(s, [&](const Segment& seg) {
+    // The repairs of the two kinds in text order, a line-end join first where both start at
+    // one place; those made while cutting come in text order as the tokens are cut.
+    size_t joinAt = 0, cutAt = 0;
+    auto nextRepair = [&]() -> const Repair* {
+        const bool j = joinAt < s.lineJoins.size();
+        const bool c = cutAt < s.repairs.size();
+        if (j && (!c || s.lineJoins[joinAt].start <= s.repairs[cutAt].start))
+            return &s.lineJoins[joinAt];
+        return c ? &s.repairs[cutAt] : nullptr;
+    };
+    auto passRepair = [&](const Repair* r) {
+        ++(r == s.lineJoins.data() + joinAt ? joinAt : cutAt);
+    };
+    d.calls.reserve(text.size() / 64 + 8);
+    segments(s, need, [&](const Segment& seg) {
         // The area clause ("..., containing 2.5 acres") is no part of the call.
         const size_t cut = std::max(seg.body, std::min(seg.containing, seg.end));
         const size_t end = trimmedEnd(s, seg.begin, cut);
@@ -310,12 +415,18 @@ Description ReadDescription(std::string_view text, const DescriptionOptions& opt
             }
         }
         (void)pobPlaced;
-        while (repair < s.repairs.size() && s.repairs[repair].start < call.start) ++repair;
-        for (; repair < s.repairs.size() && s.repairs[repair].start < call.end; ++repair) {
+        const Repair* rep = nextRepair();
+        for (; rep && rep->start < call.start; rep = nextRepair()) passRepair(rep);
+        for (; rep && rep->start < call.end; rep = nextRepair()) {
             call.note += "; ";
-            call.note += s.repairs[repair].note;
+            call.note += rep->note;
+            passRepair(rep);
         }
     });
+    area.advance(s, true);
+    heading.advance(s, true);
+    d.statedArea = area.area();
+    d.heading = headingOf(heading.words(text));
     return d;
 }
 

@@ -5,6 +5,7 @@
 
 #include "model/course_row.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -60,5 +61,16 @@ std::string DescriptionTextFromBytes(std::string_view bytes);
 // What would stop a row from being committed as a course: "" for a valid row, else the
 // reason (an angle out of range, a flag with a length, a curve too long for its radius ...).
 std::string CourseRowProblem(const CourseRow& row);
+
+namespace describe {
+
+inline constexpr size_t kWholeText = SIZE_MAX;
+
+// ReadDescription with the text's tokens cut `stretch` at a time and let go of once read;
+// kWholeText cuts them all before reading and keeps them. Every stretch reads the same.
+Description ReadDescriptionInStretches(std::string_view text, const DescriptionOptions& options,
+                                       size_t stretch);
+
+} // namespace describe
 
 } // namespace terrion

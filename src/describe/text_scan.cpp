@@ -259,17 +259,20 @@ std::string quoted(std::string_view s) { return "\xE2\x80\x9C" + std::string(s) 
 // Needs kPadding bytes after the cleaned text, which words are read through in one step.
 constexpr size_t kPadding = 16;
 
-class Cutter {
-public:
-    Cutter(ScannedText& out, size_t cleanSize, std::string_view text, SourceMap& map)
-        : m_out(out), m_c(out.clean.data(), cleanSize), m_text(text), m_map(map) {
-        m_out.tokens.reserve(m_c.size() / 3 + 8);
-    }
+} // namespace
 
-    void run() {
-        bool space = true;
-        size_t i = 0;
-        while (i < m_c.size()) {
+class TextScanner::Cutter {
+public:
+    Cutter(ScannedText& out, size_t cleanSize, std::string_view text, SourceMap&& map)
+        : m_out(out), m_c(out.clean.data(), cleanSize), m_text(text), m_map(std::move(map)) {}
+
+    bool done() const { return m_i >= m_c.size(); }
+
+    // Cuts until there are `count` tokens or the text is done.
+    void run(size_t count) {
+        bool space = m_space;
+        size_t i = m_i;
+        while (i < m_c.size() && m_out.tokens.size() < count) {
             const char c = m_c[i];
             if (c == ' ') {
                 space = true;
@@ -287,11 +290,12 @@ public:
                 Token& t = emit(i, j, space);
                 t.kind = TokenKind::Mark;
                 t.mark = twoPrimes ? '"' : c;
-                m_out.callStartBound += c == '(' || c == '.' || c == ';';
                 i = j;
             }
             space = false;
         }
+        m_i = i;
+        m_space = space;
     }
 
 private:
@@ -341,7 +345,6 @@ private:
         t.kind = TokenKind::Word;
         t.word = info.word;
         t.value = static_cast<int16_t>(info.value);
-        m_out.callStartBound += info.word == Word::Thence || info.word == Word::Then;
     }
 
     void numberToken(size_t from, size_t to, bool space) {
@@ -479,21 +482,21 @@ private:
     ScannedText& m_out;
     std::string_view m_c;  // the cleaned text, kPadding readable bytes after its end
     std::string_view m_text;
-    SourceMap& m_map;
+    SourceMap m_map;
+    size_t m_i = 0;        // where cutting goes on
+    bool m_space = true;   // a blank before it
 };
 
-} // namespace
-
-ScannedText ScanText(std::string_view text) {
+TextScanner::TextScanner(std::string_view text) {
     Cleaner cleaner(text);
     cleaner.run();
-    ScannedText& out = cleaner.out();
+    m_out = std::move(cleaner.out());
     for (const auto& join : cleaner.joins()) {
         const size_t at = join.first;
         size_t l = at;
-        while (l > 0 && isLetter(out.clean[l - 1])) --l;
+        while (l > 0 && isLetter(m_out.clean[l - 1])) --l;
         size_t r = at;
-        while (r < out.clean.size() && isLetter(out.clean[r])) ++r;
+        while (r < m_out.clean.size() && isLetter(m_out.clean[r])) ++r;
         if (r == at) continue;
         // The word as written, less the line break.
         const uint32_t from = cleaner.map()[l];
@@ -502,15 +505,34 @@ ScannedText ScanText(std::string_view text) {
         std::string word;
         for (char c : text.substr(from, to - from))
             if (!isBlank(c)) word += c;
-        out.repairs.push_back({from, "joined " + quoted(word) + " broken at a line end"});
+        m_out.lineJoins.push_back({from, "joined " + quoted(word) + " broken at a line end"});
     }
-    const size_t cleanSize = out.clean.size();
-    out.clean.append(kPadding, '\0');
-    Cutter cutter(out, cleanSize, text, cleaner.map());
-    cutter.run();
-    out.clean.resize(cleanSize);
-    std::stable_sort(out.repairs.begin(), out.repairs.end(),
+    std::stable_sort(m_out.lineJoins.begin(), m_out.lineJoins.end(),
                      [](const Repair& a, const Repair& b) { return a.start < b.start; });
+    const size_t cleanSize = m_out.clean.size();
+    m_out.clean.append(kPadding, '\0');
+    m_cutter = std::make_unique<Cutter>(m_out, cleanSize, text, std::move(cleaner.map()));
+}
+
+TextScanner::~TextScanner() = default;
+
+void TextScanner::cutTo(size_t count) { m_cutter->run(count); }
+
+bool TextScanner::done() const { return m_cutter->done(); }
+
+ScannedText ScanText(std::string_view text) {
+    TextScanner scanner(text);
+    scanner.cutTo(SIZE_MAX);
+    ScannedText& out = scanner.text();
+    out.clean.resize(out.clean.size() - kPadding);
+    // Joins first where a repair of each kind starts at the same place.
+    std::vector<Repair> all = std::move(out.lineJoins);
+    all.insert(all.end(), std::make_move_iterator(out.repairs.begin()),
+               std::make_move_iterator(out.repairs.end()));
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Repair& a, const Repair& b) { return a.start < b.start; });
+    out.repairs = std::move(all);
+    out.lineJoins.clear();
     return std::move(out);
 }
 

@@ -4,7 +4,9 @@
 
 #include "describe/words.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,13 +39,35 @@ struct Repair {
     std::string note;
 };
 
+// The tokens cut so far. Indexes count from the first token of the text; the tokens before
+// base() have been let go, so that a long text is read through a small window of them.
+class TokenList {
+public:
+    const Token& operator[](size_t k) const { return m_tokens[k - m_base]; }
+    // Tokens cut so far, those let go included.
+    size_t size() const { return m_base + m_tokens.size(); }
+    bool empty() const { return size() == 0; }
+    size_t base() const { return m_base; }
+    Token& emplace_back() { return m_tokens.emplace_back(); }
+    void reserve(size_t n) { m_tokens.reserve(n); }
+    // Lets go of the tokens before k.
+    void dropBefore(size_t k) {
+        if (k <= m_base) return;
+        m_tokens.erase(m_tokens.begin(), m_tokens.begin() + std::ptrdiff_t(k - m_base));
+        m_base = k;
+    }
+
+private:
+    std::vector<Token> m_tokens;
+    size_t m_base = 0;
+};
+
 struct ScannedText {
     std::string clean;      // the cleaned text the tokens point into
-    std::vector<Token> tokens;
-    std::vector<Repair> repairs;  // in text order
-    // More than the number of places a call can start: each "thence" or "then", "(", full
-    // stop and semicolon, and the start. Room for the calls is made from it up front.
-    size_t callStartBound = 1;
+    TokenList tokens;
+    std::vector<Repair> repairs;      // in text order
+    std::vector<Repair> lineJoins;    // words joined at a line end, in text order, while
+                                      // the text is cut; ScanText merges them into repairs
 
     std::string_view textOf(const Token& t) const {
         return std::string_view(clean).substr(t.normBegin, t.normEnd - t.normBegin);
@@ -55,5 +79,25 @@ struct ScannedText {
 // dashes and degree signs, and the scanning slips read through without doubt ("5outh",
 // "1O0.00", "l5") with a repair note for each of the last two kinds.
 ScannedText ScanText(std::string_view text);
+
+// The same, cut a stretch at a time: the whole text is cleaned at once, and tokens are cut
+// on demand, so that a reader can let go of those it is done with.
+class TextScanner {
+public:
+    explicit TextScanner(std::string_view text);
+    ~TextScanner();
+    TextScanner(const TextScanner&) = delete;
+    TextScanner& operator=(const TextScanner&) = delete;
+
+    ScannedText& text() { return m_out; }
+    // Cuts until there are at least `count` tokens or the text is all cut.
+    void cutTo(size_t count);
+    bool done() const;
+
+private:
+    class Cutter;
+    ScannedText m_out;
+    std::unique_ptr<Cutter> m_cutter;
+};
 
 } // namespace terrion::describe
