@@ -224,7 +224,7 @@ public:
                 else if (c.isWord(Word::Meters)) unit = "square meters";
             }
             if (unit.empty()) continue;
-            StatedArea a{f->value, unit, t.start, c.peek()->end};
+            StatedArea a{f->value, unit, s.startOf(t), s.endOf(*c.peek())};
             bool containing = false;
             for (size_t j = at; j > 0 && j + 4 > at; --j)
                 containing |= isWord(ts[j - 1], Word::Containing);
@@ -260,7 +260,7 @@ public:
             return;
         }
         if (!m_started) {
-            m_start = ts[0].start;
+            m_start = s.startOf(ts[0]);
             m_started = true;
         }
         while (true) {
@@ -271,7 +271,7 @@ public:
             if (endsSentence(s, m_last)) break;
             ++m_last;
         }
-        m_end = ts[m_last].end;
+        m_end = s.endOf(ts[m_last]);
         m_done = true;
     }
     size_t lowest() const { return m_done ? SIZE_MAX : m_last > 0 ? m_last - 1 : 0; }
@@ -391,8 +391,8 @@ Description describe::ReadDescriptionInStretches(std::string_view text,
         }
         DescribedCall& call = d.calls.emplace_back();
         const CallReading r = ReadCall(s, body, end, options, call.row, call.note);
-        call.start = s.tokens[seg.begin].start;
-        call.end = s.tokens[end - 1].end;
+        call.start = s.startOf(s.tokens[seg.begin]);
+        call.end = s.endOf(s.tokens[end - 1]);
         if (r.outcome != CallReading::Outcome::Unread)
             call.kind = r.curve ? CallKind::Curve : CallKind::Line;
         if (commencing) {

@@ -76,59 +76,10 @@ bool plainEight(const char* p) {
     return !(below | del | hasZero(x ^ (kOnes * '*')) | hasZero(x ^ (kOnes * '`')));
 }
 
-// Where each cleaned byte comes from in the text, kept as the points where the two stop
-// running in step: plain text maps one to one between them.
-class SourceMap {
-public:
-    // Cleaned byte `at` comes from text offset `from`.
-    void set(size_t at, size_t from) {
-        if (!m_marks.empty()) {
-            const auto& [c, t] = m_marks.back();
-            if (t + (at - c) == from && at >= c) return;
-        }
-        m_marks.emplace_back(static_cast<uint32_t>(at), static_cast<uint32_t>(from));
-    }
-    // Forgets cleaned bytes from `at` on.
-    void cut(size_t at) {
-        while (!m_marks.empty() && m_marks.back().first >= at) m_marks.pop_back();
-    }
-    uint32_t operator[](size_t at) const {
-        auto it = std::upper_bound(m_marks.begin(), m_marks.end(), at,
-                                   [](size_t v, const auto& m) { return v < m.first; });
-        if (it == m_marks.begin()) return static_cast<uint32_t>(at);
-        --it;
-        return it->second + static_cast<uint32_t>(at - it->first);
-    }
-    // The same, for offsets asked in increasing order.
-    uint32_t next(size_t at) {
-        if (at < m_from || at >= m_to) stretch(at);
-        return static_cast<uint32_t>(at) + m_shift;
-    }
-
-private:
-    // Moves to the stretch that holds `at`: [m_from, m_to) shifted by m_shift.
-    void stretch(size_t at) {
-        while (m_cursor + 1 < m_marks.size() && m_marks[m_cursor + 1].first <= at) ++m_cursor;
-        if (m_marks.empty() || m_marks[m_cursor].first > at) {
-            m_from = 0;
-            m_to = m_marks.empty() ? SIZE_MAX : m_marks[m_cursor].first;
-            m_shift = 0;
-            return;
-        }
-        m_from = m_marks[m_cursor].first;
-        m_to = m_cursor + 1 < m_marks.size() ? m_marks[m_cursor + 1].first : SIZE_MAX;
-        m_shift = m_marks[m_cursor].second - m_marks[m_cursor].first;
-    }
-
-    std::vector<std::pair<uint32_t, uint32_t>> m_marks;
-    size_t m_cursor = 0;
-    size_t m_from = 1, m_to = 0;  // no stretch yet
-    uint32_t m_shift = 0;
-};
-
 class Cleaner {
 public:
     explicit Cleaner(std::string_view text) : m_text(text) {
+        m_out.source = text;
         m_out.clean.reserve(text.size() + 16);
     }
 
@@ -154,7 +105,6 @@ public:
     }
 
     ScannedText& out() { return m_out; }
-    SourceMap& map() { return m_map; }
     const std::vector<std::pair<uint32_t, uint32_t>>& joins() const { return m_joins; }
 
 private:
@@ -223,7 +173,7 @@ private:
 
     std::string_view m_text;
     ScannedText m_out;
-    SourceMap m_map;
+    SourceMap& m_map = m_out.map;
     std::vector<std::pair<uint32_t, uint32_t>> m_joins;  // cleaned index, source offset
     size_t m_skipTo = 0;
 };
@@ -263,33 +213,36 @@ constexpr size_t kPadding = 16;
 
 class TextScanner::Cutter {
 public:
-    Cutter(ScannedText& out, size_t cleanSize, std::string_view text, SourceMap&& map)
-        : m_out(out), m_c(out.clean.data(), cleanSize), m_text(text), m_map(std::move(map)) {}
+    Cutter(ScannedText& out, size_t cleanSize)
+        : m_out(out), m_c(out.clean.data(), cleanSize), m_map(out.map) {}
 
     bool done() const { return m_i >= m_c.size(); }
 
     // Cuts until there are `count` tokens or the text is done.
     void run(size_t count) {
+        const char* const c = m_c.data();
+        const size_t n = m_c.size();
         bool space = m_space;
         size_t i = m_i;
-        while (i < m_c.size() && m_out.tokens.size() < count) {
-            const char c = m_c[i];
-            if (c == ' ') {
+        while (i < n) {
+            const char ch = c[i];
+            if (ch == ' ') {
                 space = true;
                 ++i;
                 continue;
             }
-            if (isLetter(c) || isDigit(c)) {
+            if (m_out.tokens.size() >= count) break;
+            if (classOf(ch) & (kLetter | kDigit)) {
                 uint8_t seen = 0;
                 const size_t j = runEnd(i, seen);
                 cutRun(i, j, space, seen);
                 i = j;
             } else {
-                const bool twoPrimes = c == '\'' && i + 1 < m_c.size() && m_c[i + 1] == '\'';
+                const bool twoPrimes = ch == '\'' && i + 1 < n && c[i + 1] == '\'';
                 const size_t j = twoPrimes ? i + 2 : i + 1;
                 Token& t = emit(i, j, space);
                 t.kind = TokenKind::Mark;
-                t.mark = twoPrimes ? '"' : c;
+                t.mark = twoPrimes ? '"' : ch;
                 i = j;
             }
             space = false;
@@ -334,8 +287,6 @@ private:
         Token& t = m_out.tokens.emplace_back();
         t.normBegin = static_cast<uint32_t>(from);
         t.normEnd = static_cast<uint32_t>(to);
-        t.start = m_map.next(from);
-        t.end = sourceEnd(m_map.next(to - 1));
         t.spaceBefore = space;
         return t;
     }
@@ -471,21 +422,39 @@ private:
         flushWord(to);
     }
 
-    // End of the text's character that starts at `at`.
-    uint32_t sourceEnd(uint32_t at) const {
-        if (at < m_text.size() && static_cast<unsigned char>(m_text[at]) < 0x80) return at + 1;
-        size_t i = at;
-        decode(m_text, i);
-        return static_cast<uint32_t>(i);
-    }
-
     ScannedText& m_out;
     std::string_view m_c;  // the cleaned text, kPadding readable bytes after its end
-    std::string_view m_text;
-    SourceMap m_map;
+    const SourceMap& m_map;
     size_t m_i = 0;        // where cutting goes on
     bool m_space = true;   // a blank before it
 };
+
+uint32_t SourceMap::operator[](size_t at) const {
+    // Asks mostly go up the text: the stretch of the last one and the few after it first.
+    const size_t n = m_marks.size();
+    size_t k = m_last;
+    if (k < n && m_marks[k].first <= at) {
+        for (int step = 0; step < 4 && k + 1 < n && m_marks[k + 1].first <= at; ++step) ++k;
+        if (k + 1 == n || m_marks[k + 1].first > at) {
+            m_last = k;
+            return m_marks[k].second + static_cast<uint32_t>(at - m_marks[k].first);
+        }
+    }
+    auto it = std::upper_bound(m_marks.begin(), m_marks.end(), at,
+                               [](size_t v, const auto& m) { return v < m.first; });
+    if (it == m_marks.begin()) return static_cast<uint32_t>(at);
+    --it;
+    m_last = size_t(it - m_marks.begin());
+    return it->second + static_cast<uint32_t>(at - it->first);
+}
+
+uint32_t ScannedText::endOf(const Token& t) const {
+    const uint32_t at = map[t.normEnd - 1];
+    if (at < source.size() && static_cast<unsigned char>(source[at]) < 0x80) return at + 1;
+    size_t i = at;
+    decode(source, i);
+    return static_cast<uint32_t>(i);
+}
 
 TextScanner::TextScanner(std::string_view text) {
     Cleaner cleaner(text);
@@ -499,8 +468,8 @@ TextScanner::TextScanner(std::string_view text) {
         while (r < m_out.clean.size() && isLetter(m_out.clean[r])) ++r;
         if (r == at) continue;
         // The word as written, less the line break.
-        const uint32_t from = cleaner.map()[l];
-        size_t to = cleaner.map()[r - 1];
+        const uint32_t from = m_out.map[l];
+        size_t to = m_out.map[r - 1];
         decode(text, to);
         std::string word;
         for (char c : text.substr(from, to - from))
@@ -511,7 +480,7 @@ TextScanner::TextScanner(std::string_view text) {
                      [](const Repair& a, const Repair& b) { return a.start < b.start; });
     const size_t cleanSize = m_out.clean.size();
     m_out.clean.append(kPadding, '\0');
-    m_cutter = std::make_unique<Cutter>(m_out, cleanSize, text, std::move(cleaner.map()));
+    m_cutter = std::make_unique<Cutter>(m_out, cleanSize);
 }
 
 TextScanner::~TextScanner() = default;

@@ -4,11 +4,14 @@
 
 #include "describe/words.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace terrion::describe {
@@ -26,11 +29,9 @@ struct Token {
     bool spaceBefore = true;
     int16_t value = 0;      // Word: LookUpWord's value
     int16_t decimals = 0;   // Number: digits after the point
+    uint32_t normBegin = 0; // the cleaned text of a word or number; ScannedText::startOf and
+    uint32_t normEnd = 0;   // endOf give its place in the original text
     double number = 0;      // Number
-    uint32_t start = 0;     // byte offsets into the original text
-    uint32_t end = 0;
-    uint32_t normBegin = 0; // the cleaned text of a word or number
-    uint32_t normEnd = 0;
 };
 
 // A repair made while cleaning, told in the note of the call it falls in.
@@ -45,29 +46,72 @@ class TokenList {
 public:
     const Token& operator[](size_t k) const { return m_tokens[k - m_base]; }
     // Tokens cut so far, those let go included.
-    size_t size() const { return m_base + m_tokens.size(); }
+    size_t size() const { return m_base + m_count; }
     bool empty() const { return size() == 0; }
     size_t base() const { return m_base; }
-    Token& emplace_back() { return m_tokens.emplace_back(); }
-    void reserve(size_t n) { m_tokens.reserve(n); }
+    Token& emplace_back() {
+        if (m_count == m_room) grow();
+        Token* t = new (&m_tokens[m_count++]) Token();
+        return *t;
+    }
     // Lets go of the tokens before k.
     void dropBefore(size_t k) {
         if (k <= m_base) return;
-        m_tokens.erase(m_tokens.begin(), m_tokens.begin() + std::ptrdiff_t(k - m_base));
+        const size_t gone = k - m_base;
+        std::copy(m_tokens.get() + gone, m_tokens.get() + m_count, m_tokens.get());
+        m_count -= gone;
         m_base = k;
     }
 
 private:
-    std::vector<Token> m_tokens;
-    size_t m_base = 0;
+    void grow() {
+        const size_t room = m_room ? 2 * m_room : 1024;
+        auto more = std::make_unique<Token[]>(room);
+        std::copy(m_tokens.get(), m_tokens.get() + m_count, more.get());
+        m_tokens = std::move(more);
+        m_room = room;
+    }
+
+    std::unique_ptr<Token[]> m_tokens;
+    size_t m_count = 0, m_room = 0;  // held, and room for
+    size_t m_base = 0;               // tokens let go of
+};
+
+// Where each cleaned byte comes from in the text, kept as the points where the two stop
+// running in step: plain text maps one to one between them.
+class SourceMap {
+public:
+    // Cleaned byte `at` comes from text offset `from`.
+    void set(size_t at, size_t from) {
+        if (!m_marks.empty()) {
+            const auto& [c, t] = m_marks.back();
+            if (t + (at - c) == from && at >= c) return;
+        }
+        m_marks.emplace_back(static_cast<uint32_t>(at), static_cast<uint32_t>(from));
+    }
+    // Forgets cleaned bytes from `at` on.
+    void cut(size_t at) {
+        while (!m_marks.empty() && m_marks.back().first >= at) m_marks.pop_back();
+    }
+    uint32_t operator[](size_t at) const;
+
+private:
+    std::vector<std::pair<uint32_t, uint32_t>> m_marks;
+    mutable size_t m_last = 0;  // the stretch the last ask fell in
 };
 
 struct ScannedText {
+    std::string_view source;  // the text as given
+    SourceMap map;            // from the cleaned text to it
     std::string clean;      // the cleaned text the tokens point into
     TokenList tokens;
     std::vector<Repair> repairs;      // in text order
     std::vector<Repair> lineJoins;    // words joined at a line end, in text order, while
                                       // the text is cut; ScanText merges them into repairs
+
+    // Byte offsets of a token's first character in the original text, and past its last.
+    uint32_t startOf(const Token& t) const { return map[t.normBegin]; }
+    uint32_t endOf(const Token& t) const;
 
     std::string_view textOf(const Token& t) const {
         return std::string_view(clean).substr(t.normBegin, t.normEnd - t.normBegin);
