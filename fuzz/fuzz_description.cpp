@@ -1,7 +1,8 @@
 // Any bytes read as a written description without harm: every call's offsets lie inside the
 // text and in order, every row read is one the entry editor would commit and a lot file can
-// hold, an unread call has no row, and the JSON form can be made. Both the raw bytes and
-// their text form (Windows-1252 converted) are read.
+// hold, an unread call has no row, and the JSON form can be made; read a token at a time and
+// with all its tokens at once, the text reads the same. Both the raw bytes and their text
+// form (Windows-1252 converted) are read.
 
 #include "describe/description_json.h"
 #include "describe/description_reader.h"
@@ -18,8 +19,27 @@ void check(bool ok) {
     if (!ok) std::abort();
 }
 
+bool same(const Description& a, const Description& b) {
+    if (a.heading != b.heading || a.calls.size() != b.calls.size()) return false;
+    if (a.statedArea.has_value() != b.statedArea.has_value()) return false;
+    if (a.statedArea && (a.statedArea->value != b.statedArea->value ||
+                         a.statedArea->unit != b.statedArea->unit ||
+                         a.statedArea->start != b.statedArea->start ||
+                         a.statedArea->end != b.statedArea->end))
+        return false;
+    for (size_t k = 0; k < a.calls.size(); ++k) {
+        const DescribedCall &x = a.calls[k], &y = b.calls[k];
+        if (x.start != y.start || x.end != y.end || x.kind != y.kind || x.row != y.row ||
+            x.note != y.note)
+            return false;
+    }
+    return true;
+}
+
 void checkReading(std::string_view text, const DescriptionOptions& o) {
     const Description d = ReadDescription(text, o);
+    check(same(d, describe::ReadDescriptionInStretches(text, o, 1)));
+    check(same(d, describe::ReadDescriptionInStretches(text, o, describe::kWholeText)));
     uint32_t last = 0;
     for (const DescribedCall& c : d.calls) {
         check(c.start >= last && c.start < c.end && c.end <= text.size());
