@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cctype>
+#include <chrono>
 #include <string>
 
 namespace terrion::bench {
@@ -48,6 +49,30 @@ void BM_ReadDescription(benchmark::State& st) {
     st.counters["calls"] = double(calls);
 }
 BENCHMARK(BM_ReadDescription)->Arg(64 << 10)->Arg(256 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+// The reading and the floor timed in turn on the same text, so that both meet the same load
+// however the machine's speed drifts: `ratio` is the reading's time over the floor's.
+void BM_ReadAgainstScan(benchmark::State& st) {
+    const std::string text = description(size_t(st.range(0)));
+    using Clock = std::chrono::steady_clock;
+    double scanned = 0, read = 0;
+    for (auto _ : st) {
+        const auto t0 = Clock::now();
+        for (int k = 0; k < 4; ++k) benchmark::DoNotOptimize(countThence(text));
+        const auto t1 = Clock::now();
+        {
+            const Description d = ReadDescription(text);
+            benchmark::DoNotOptimize(d.calls.size());
+        }
+        const auto t2 = Clock::now();
+        scanned += std::chrono::duration<double>(t1 - t0).count() / 4;
+        read += std::chrono::duration<double>(t2 - t1).count();
+    }
+    st.counters["scan_ms"] = 1e3 * scanned / double(st.iterations());
+    st.counters["read_ms"] = 1e3 * read / double(st.iterations());
+    st.counters["ratio"] = read / scanned;
+}
+BENCHMARK(BM_ReadAgainstScan)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 
 void BM_ReadFiveThousandWords(benchmark::State& st) {
     const std::string text = wordsOf(5000);
