@@ -97,7 +97,7 @@ size_t callNumber(const ScannedText& s, size_t k) {
 // Finds where calls may start and hands each stretch to `take` as soon as the next one
 // starts, so that its tokens are read again while they are still near. `need(k, low)` is
 // told before token k is looked at, with the first token still to be read, so that it can
-// cut more tokens and let go of those before.
+// cut more tokens and let go of those before; it returns how many it let go of.
 template <class Need, class Take>
 void segments(const ScannedText& s, Need&& need, Take&& take) {
     const auto& ts = s.tokens;
@@ -112,7 +112,16 @@ void segments(const ScannedText& s, Need&& need, Take&& take) {
         any = true;
     };
     bool sentenceStart = true;
-    for (size_t k = 0; need(k, any ? current.begin : k), k < ts.size(); ++k) {
+    for (size_t k = 0;; ++k) {
+        if (const size_t gone = need(k, any ? current.begin : k)) {
+            k -= gone;
+            if (any) {
+                current.begin -= gone;
+                current.body -= gone;
+                if (current.containing != SIZE_MAX) current.containing -= gone;
+            }
+        }
+        if (k >= ts.size()) break;
         const Token& t = ts[k];
         if (t.kind == TokenKind::Word) {
             if (t.word == Word::Thence || t.word == Word::Then) {
@@ -238,6 +247,12 @@ public:
     }
     // The first token it may still read.
     size_t lowest() const { return m_found ? SIZE_MAX : m_k >= 4 ? m_k - 4 : 0; }
+    // The first n tokens were let go of.
+    void moveDown(size_t n) {
+        if (m_found) return;
+        m_k -= n;
+        m_wanted = m_wanted > n ? m_wanted - n : 0;
+    }
     // Tokens it wants cut before it can go on.
     size_t wanted() const { return m_wanted; }
     const std::optional<StatedArea>& area() const { return m_area; }
@@ -275,6 +290,9 @@ public:
         m_done = true;
     }
     size_t lowest() const { return m_done ? SIZE_MAX : m_last > 0 ? m_last - 1 : 0; }
+    void moveDown(size_t n) {
+        if (!m_done) m_last -= n;
+    }
     // The source words of the sentence; empty for a text without a word.
     std::string_view words(std::string_view text) const {
         return m_started ? text.substr(m_start, m_end - m_start) : std::string_view();
@@ -330,16 +348,25 @@ Description describe::ReadDescriptionInStretches(std::string_view text,
     HeadingFinder heading;
     // More tokens are cut only when the calls are read up to them, and those no reader needs
     // again are let go, so the tokens at hand stay few.
-    auto need = [&](size_t k, size_t low) {
+    auto need = [&](size_t k, size_t low) -> size_t {
         const size_t want = k + kAhead;
-        if (s.tokens.size() >= want || scanner.done()) return;
-        if (whole) return scanner.cutTo(SIZE_MAX);
+        if (s.tokens.size() >= want || scanner.done()) return 0;
+        if (whole) {
+            scanner.cutTo(SIZE_MAX);
+            return 0;
+        }
         area.advance(s, false);
         heading.advance(s, false);
         const size_t keep =
             std::min({low, k > 0 ? k - 1 : 0, area.lowest(), heading.lowest()});
-        if (keep >= s.tokens.base() + stretch) s.tokens.dropBefore(keep);
-        scanner.cutTo(std::max(want + stretch, area.wanted()));
+        const size_t gone = keep >= stretch ? keep : 0;
+        if (gone) {
+            s.tokens.dropFront(gone);
+            area.moveDown(gone);
+            heading.moveDown(gone);
+        }
+        scanner.cutTo(std::max(want - gone + stretch, area.wanted()));
+        return gone;
     };
 
     bool commencing = false;

@@ -40,27 +40,23 @@ struct Repair {
     std::string note;
 };
 
-// The tokens cut so far. Indexes count from the first token of the text; the tokens before
-// base() have been let go, so that a long text is read through a small window of them.
+// The tokens cut and not yet let go of: a long text is read through a small window of them.
+// Letting go of the first tokens moves the rest down, and the reader moves its places with
+// them; a plain index is the quickest way to the reader's most frequent step.
 class TokenList {
 public:
-    const Token& operator[](size_t k) const { return m_tokens[k - m_base]; }
-    // Tokens cut so far, those let go included.
-    size_t size() const { return m_base + m_count; }
-    bool empty() const { return size() == 0; }
-    size_t base() const { return m_base; }
+    const Token& operator[](size_t k) const { return m_tokens[k]; }
+    size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
     Token& emplace_back() {
         if (m_count == m_room) grow();
         Token* t = new (&m_tokens[m_count++]) Token();
         return *t;
     }
-    // Lets go of the tokens before k.
-    void dropBefore(size_t k) {
-        if (k <= m_base) return;
-        const size_t gone = k - m_base;
-        std::copy(m_tokens.get() + gone, m_tokens.get() + m_count, m_tokens.get());
-        m_count -= gone;
-        m_base = k;
+    // Lets go of the first n tokens; token k becomes token k - n.
+    void dropFront(size_t n) {
+        std::copy(m_tokens.get() + n, m_tokens.get() + m_count, m_tokens.get());
+        m_count -= n;
     }
 
 private:
@@ -74,7 +70,6 @@ private:
 
     std::unique_ptr<Token[]> m_tokens;
     size_t m_count = 0, m_room = 0;  // held, and room for
-    size_t m_base = 0;               // tokens let go of
 };
 
 // Where each cleaned byte comes from in the text, kept as the points where the two stop
