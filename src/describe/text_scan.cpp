@@ -450,6 +450,9 @@ uint32_t SourceMap::operator[](size_t at) const {
 
 uint32_t ScannedText::endOf(const Token& t) const {
     const uint32_t at = map[t.normEnd - 1];
+    // When the next cleaned byte comes from the next byte of the text, the character at `at`
+    // is one byte long; only otherwise is the text itself read, far from where it was last.
+    if (t.normEnd < cleanSize && map[t.normEnd] == at + 1) return at + 1;
     if (at < source.size() && static_cast<unsigned char>(source[at]) < 0x80) return at + 1;
     size_t i = at;
     decode(source, i);
@@ -479,6 +482,7 @@ TextScanner::TextScanner(std::string_view text) {
     std::stable_sort(m_out.lineJoins.begin(), m_out.lineJoins.end(),
                      [](const Repair& a, const Repair& b) { return a.start < b.start; });
     const size_t cleanSize = m_out.clean.size();
+    m_out.cleanSize = cleanSize;
     m_out.clean.append(kPadding, '\0');
     m_cutter = std::make_unique<Cutter>(m_out, cleanSize);
 }

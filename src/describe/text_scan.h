@@ -99,6 +99,7 @@ struct ScannedText {
     std::string_view source;  // the text as given
     SourceMap map;            // from the cleaned text to it
     std::string clean;      // the cleaned text the tokens point into
+    size_t cleanSize = 0;   // its length: while the text is cut, padding follows it
     TokenList tokens;
     std::vector<Repair> repairs;      // in text order
     std::vector<Repair> lineJoins;    // words joined at a line end, in text order, while

@@ -88,6 +88,21 @@ TEST(DescriptionReader, EveryOffsetFramesTheCallsWords) {
     EXPECT_EQ(DescriptionRows(d).size(), 2u);
 }
 
+TEST(DescriptionReader, ACallEndsAfterTheWholeOfItsLastCharacter) {
+    // The last character of a call may be written in several bytes, at the end of the text,
+    // before a soft hyphen or a blank, or be one the cleaner writes as several ("\xC2\xBD").
+    for (const char* end : {"\xE2\x80\xB3", "\xC2\xB0", "\xE2\x80\xB2", "\xC2\xBD",
+                            "\xE2\x80\xB3\xC2\xAD", "\xC2\xB0 ", "\xC2\xBD;"}) {
+        const std::string text = std::string("thence N 45 E 100") + end;
+        const Description d = ReadDescription(text);
+        ASSERT_EQ(d.calls.size(), 1u) << text;
+        std::string want = text;
+        while (!want.empty() && (want.back() == ' ' || want.back() == ';')) want.pop_back();
+        if (want.size() > 2 && want.substr(want.size() - 2) == "\xC2\xAD") want.resize(want.size() - 2);
+        EXPECT_EQ(text.substr(d.calls[0].start, d.calls[0].end - d.calls[0].start), want);
+    }
+}
+
 TEST(DescriptionReader, HeadingIsTheFirstSentenceTidiedAndBounded) {
     EXPECT_EQ(ReadDescription("All  that\n lot *spec=1 in Elm   County. Beginning at a pin.").heading,
               "All that lot 1 in Elm County.");
