@@ -69,20 +69,61 @@ CallWords lookAtWords(const ScannedText& s, size_t b, size_t e) {
     return w;
 }
 
-void setBearing(CourseRow& row, const Bearing& b) {
+// Puts a bearing in its cells; true when every figure is plain and reads back exactly.
+bool setBearing(CourseRow& row, const Bearing& b) {
     row[ColNS].assign(1, b.ns);
+    bool plain = true;
     if (b.angle) {
-        SetShortNumber(row[ColDeg], b.angle->deg);
-        if (b.angle->hasMin || b.angle->hasSec) SetShortNumber(row[ColMin], b.angle->min);
-        if (b.angle->hasSec) SetShortNumber(row[ColSec], b.angle->sec);
+        plain &= SetShortNumber(row[ColDeg], b.angle->deg);
+        if (b.angle->hasMin || b.angle->hasSec) plain &= SetShortNumber(row[ColMin], b.angle->min);
+        if (b.angle->hasSec) plain &= SetShortNumber(row[ColSec], b.angle->sec);
         if (b.ew) row[ColEW].assign(1, b.ew);
         else row[ColEW].clear();
     }
+    return plain;
+}
+
+// The bearing in a note, its figures taken from the cells setBearing wrote: the same text
+// as TextWriter::bearing gives, without working the figures out again.
+void putBearing(TextWriter& w, const Bearing& b, const CourseRow& row) {
+    if (!b.angle) return w.bearing(b);
+    w.put(b.ns);
+    w.put(' ');
+    w.put(row[ColDeg]);
+    w.put("\xC2\xB0");
+    if (b.angle->hasMin || b.angle->hasSec) {
+        w.put(row[ColMin]);
+        w.put('\'');
+    }
+    if (b.angle->hasSec) {
+        w.put(row[ColSec]);
+        w.put('"');
+    }
+    w.put(' ');
+    if (b.ew) w.put(b.ew);
+}
+
+// True when a line's row, written by setBearing and a plain distance cell and nothing else,
+// plainly meets every rule of CourseRowProblem: a direction letter, with an angle a north or
+// south one and E or W after it, and the angle's figures within a quadrant. Rows it is not
+// sure of are checked in full.
+bool soundLineRow(const CourseRow& row, const Bearing& b) {
+    if (!row[ColLR].empty() || !row[ColPOB].empty() || !row[ColChord].empty() ||
+        !row[ColRadius].empty())
+        return false;
+    if (!b.angle) return (b.ns == 'N' || b.ns == 'S' || b.ns == 'E' || b.ns == 'W') && b.ew == 0;
+    if (!(b.ns == 'N' || b.ns == 'S') || !(b.ew == 'E' || b.ew == 'W')) return false;
+    // The values the check reads from the cells: those put in, an empty cell 0.
+    const double deg = b.angle->deg;
+    const double min = b.angle->hasMin || b.angle->hasSec ? b.angle->min : 0;
+    const double sec = b.angle->hasSec ? b.angle->sec : 0;
+    if (deg > 90 || min > 59.999 || sec > 59.999) return false;
+    return !(deg + min / 60 + sec / 3600 > 90);
 }
 
 std::string lengthCell(const Length& l) { return CellNumber(l.inLotUnit, !l.sameAsLot); }
-void setLengthCell(std::string& cell, const Length& l) {
-    SetCellNumber(cell, l.inLotUnit, !l.sameAsLot);
+bool setLengthCell(std::string& cell, const Length& l) {
+    return SetCellNumber(cell, l.inLotUnit, !l.sameAsLot);
 }
 
 void appendLengthText(std::string& s, const Length& l, const DescriptionOptions& o) {
@@ -513,12 +554,12 @@ CallReading ReadCall(const ScannedText& s, size_t b, size_t e, const Description
     if (!(length->inLotUnit > 0)) return unread(row, note, "the distance is zero");
     if (length->inLotUnit > 1e9) return unread(row, note, "the distance is too long to be a course");
     r.outcome = CallReading::Outcome::Course;
-    setBearing(r.row, *bearing);
-    setLengthCell(r.row[ColDistance], *length);
+    bool plain = setBearing(r.row, *bearing);
+    plain &= setLengthCell(r.row[ColDistance], *length);
     {
         const std::string_view unit = LotUnitName(o);
         TextWriter t(r.note);
-        t.bearing(*bearing);
+        putBearing(t, *bearing, r.row);
         t.put(", ");
         t.put(r.row[ColDistance]);
         t.put(' ');
@@ -531,7 +572,7 @@ CallReading ReadCall(const ScannedText& s, size_t b, size_t e, const Description
         addAssumption(t, *bearing);
         if (w.beginning) addNote(t, "ends at the point of beginning");
     }
-    finish(r);
+    if (!(plain && soundLineRow(r.row, *bearing))) finish(r);
     return r;
 }
 

@@ -453,10 +453,15 @@ void appendShort(std::string& out, double v) {
     else out += PlainNumber(v);
 }
 
-void assignShort(std::string& out, double v) {
+// True when the figures are shortFigures' own: plain, and exactly v when read back.
+bool assignShort(std::string& out, double v) {
     char buf[kFiguresSize];
-    if (const char* end = shortFigures(v, buf)) out.assign(buf, size_t(end - buf));
-    else out = PlainNumber(v);
+    if (const char* end = shortFigures(v, buf)) {
+        out.assign(buf, size_t(end - buf));
+        return true;
+    }
+    out = PlainNumber(v);
+    return false;
 }
 
 double cellRounded(double v, bool converted) { return converted ? std::round(v * 10000) / 10000 : v; }
@@ -471,7 +476,7 @@ std::string ShortNumber(double v) {
 
 void AppendShortNumber(std::string& out, double v) { appendShort(out, v); }
 
-void SetShortNumber(std::string& cell, double v) { assignShort(cell, v); }
+bool SetShortNumber(std::string& cell, double v) { return assignShort(cell, v); }
 
 std::string CellNumber(double v, bool converted) { return ShortNumber(cellRounded(v, converted)); }
 
@@ -479,8 +484,8 @@ void AppendCellNumber(std::string& out, double v, bool converted) {
     appendShort(out, cellRounded(v, converted));
 }
 
-void SetCellNumber(std::string& cell, double v, bool converted) {
-    assignShort(cell, cellRounded(v, converted));
+bool SetCellNumber(std::string& cell, double v, bool converted) {
+    return assignShort(cell, cellRounded(v, converted));
 }
 
 void TextWriter::putLong(std::string_view t) {

@@ -110,11 +110,13 @@ std::string CellNumber(double v, bool converted);
 // The shortest figures of a number, as PlainNumber gives them.
 std::string ShortNumber(double v);
 
-// The same figures added to a text, or put in a cell, without a string of their own.
+// The same figures added to a text, or put in a cell, without a string of their own. The
+// setters tell whether the cell holds plain figures ("45", "1234.56", at most 15 characters)
+// that read back as exactly the number put in, rounded as a cell is.
 void AppendShortNumber(std::string& out, double v);
-void SetShortNumber(std::string& cell, double v);
+bool SetShortNumber(std::string& cell, double v);
 void AppendCellNumber(std::string& out, double v, bool converted);
-void SetCellNumber(std::string& cell, double v, bool converted);
+bool SetCellNumber(std::string& cell, double v, bool converted);
 
 // "N 45°30'15\" E" or "due North" for notes.
 std::string BearingText(const Bearing& b);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+
 namespace terrion {
 namespace {
 
@@ -169,6 +172,48 @@ TEST(CourseRowProblem, RefusesWhatTheEntryEditorRefuses) {
         {"W\t10\t\t\tE\t100\t\t\t\t", "a due east or west course with an angle"},
     };
     for (const Case& c : cases) EXPECT_EQ(CourseRowProblem(RowFromText(c.row)), c.problem) << c.row;
+}
+
+// A line's row is let through, or refused with the reason, as the row check says of the row
+// its figures make: angles near and past the quadrant's edge, minutes and seconds near 60,
+// and figures too long to be written the short way.
+TEST(CourseRowProblem, DecidesEveryLineTheReaderWrites) {
+    std::mt19937 random(11);
+    auto pick = [&](int below) { return int(random() % unsigned(below)); };
+    // Figures as the reader writes them: no trailing zeros after the point.
+    auto figures = [&](int whole) {
+        std::string f = std::to_string(whole);
+        const int decimals = pick(3) == 0 ? pick(7) : 0;
+        if (decimals == 0) return f;
+        std::string frac;
+        for (int k = 0; k < decimals; ++k) frac += char('0' + (pick(4) == 0 ? 9 : pick(10)));
+        while (!frac.empty() && frac.back() == '0') frac.pop_back();
+        return frac.empty() ? f : f + "." + frac;
+    };
+    for (int n = 0; n < 4000; ++n) {
+        const int shape = pick(3);  // degrees; and minutes; and seconds
+        const std::string deg = figures(pick(4) == 0 ? 89 + pick(3) : pick(92));
+        const std::string min = shape > 0 ? figures(pick(3) == 0 ? 59 + pick(2) : pick(61)) : "";
+        const std::string sec = shape > 1 ? figures(pick(3) == 0 ? 59 + pick(2) : pick(61)) : "";
+        const char* ns = pick(2) ? "N" : "S";
+        const char* ew = pick(2) ? "E" : "W";
+        std::string text = std::string("thence ") + ns + " " + deg + "\xC2\xB0";
+        if (shape > 0) text += min + "'";
+        if (shape > 1) text += sec + "\"";
+        text += std::string(" ") + ew + " 100.25 feet";
+        const CourseRow row =
+            RowFromText(std::string(ns) + "\t" + deg + "\t" + min + "\t" + sec + "\t" + ew + "\t100.25\t\t\t\t");
+        const std::string problem = CourseRowProblem(row);
+        const Description d = ReadDescription(text);
+        ASSERT_EQ(d.calls.size(), 1u) << text;
+        if (problem.empty()) {
+            EXPECT_EQ(d.calls[0].kind, CallKind::Line) << text;
+            EXPECT_EQ(RowText(d.calls[0].row), RowText(row)) << text;
+        } else {
+            EXPECT_EQ(d.calls[0].kind, CallKind::Unread) << text;
+            EXPECT_EQ(d.calls[0].note, problem) << text;
+        }
+    }
 }
 
 } // namespace
