@@ -150,7 +150,7 @@ void addAssumption(TextWriter& w, const Bearing& b) {
     if (!b.assumed) return;
     if (!w.empty()) w.put("; ");
     w.put("\xE2\x80\x9C");
-    w.put(b.assumedWord);
+    w.put(b.word);
     w.put("\xE2\x80\x9D taken as ");
     w.bearing(b);
     w.put(" (an assumption: no angle given)");
@@ -503,11 +503,13 @@ CallReading ReadCall(const ScannedText& s, size_t b, size_t e, const Description
     }
     // The distance: right after the bearing (a bare figure allowed), else the first figure
     // with a unit anywhere in the call.
-    std::optional<Length> length;
+    // One length for every try, so that none is cleared or copied whole.
+    Length len;
+    bool length = false;
     if (bearing) {
         Cursor k{&s, bearingEnd, e};
         while (!k.done() && filler(*k.peek())) ++k.i;
-        length = ReadLength(k, o, true);
+        length = ReadLengthInto(k, o, true, len);
     }
     for (size_t k = b; k < e && !length; ++k) {
         const Token& t = s.tokens[k];
@@ -517,7 +519,7 @@ CallReading ReadCall(const ScannedText& s, size_t b, size_t e, const Description
         const bool afterDistance = k > b && isWord(s.tokens[k - 1], Word::Of) && k > b + 1 &&
                                    isWord(s.tokens[k - 2], Word::Distance);
         Cursor probe{&s, k, e};
-        length = ReadLength(probe, o, afterDistance);
+        length = ReadLengthInto(probe, o, afterDistance, len);
         if (length) break;
         // Past the figure, so that a long run of figure words is read once.
         Cursor figure{&s, k, e};
@@ -542,20 +544,20 @@ CallReading ReadCall(const ScannedText& s, size_t b, size_t e, const Description
     }
     if (!bearing && length && w.sameCourse) {
         r.outcome = CallReading::Outcome::Course;
-        r.row[ColDistance] = lengthCell(*length);
-        r.note = joinNote("on the same course, " + lengthText(*length, o), length->note);
+        r.row[ColDistance] = lengthCell(len);
+        r.note = joinNote("on the same course, " + lengthText(len, o), len.note);
         finish(r);
         return r;
     }
     if (!bearing)
-        return unread(row, note, length ? "no bearing is given (only the distance " + length->said() + ")"
+        return unread(row, note, length ? "no bearing is given (only the distance " + len.said() + ")"
                              : "no bearing and distance are given");
     if (!length) return unread(row, note, "no distance is given for " + BearingText(*bearing));
-    if (!(length->inLotUnit > 0)) return unread(row, note, "the distance is zero");
-    if (length->inLotUnit > 1e9) return unread(row, note, "the distance is too long to be a course");
+    if (!(len.inLotUnit > 0)) return unread(row, note, "the distance is zero");
+    if (len.inLotUnit > 1e9) return unread(row, note, "the distance is too long to be a course");
     r.outcome = CallReading::Outcome::Course;
     bool plain = setBearing(r.row, *bearing);
-    plain &= setLengthCell(r.row[ColDistance], *length);
+    plain &= setLengthCell(r.row[ColDistance], len);
     {
         const std::string_view unit = LotUnitName(o);
         TextWriter t(r.note);
@@ -564,8 +566,8 @@ CallReading ReadCall(const ScannedText& s, size_t b, size_t e, const Description
         t.put(r.row[ColDistance]);
         t.put(' ');
         t.put(unit);
-        addNote(t, length->note);
-        if (!length->unitStated) {
+        addNote(t, len.note);
+        if (!len.unitStated) {
             t.put("; no unit given: read as ");
             t.put(unit);
         }

@@ -255,7 +255,7 @@ std::optional<Bearing> ReadBearing(Cursor& c) {
     if (w == Word::Oblique) {
         ++c.i;
         b.problem = Bearing::Problem::NoAngle;
-        b.problemWord = written;
+        b.word = written;
         b.ns = '?';
         return b;
     }
@@ -293,7 +293,7 @@ std::optional<Bearing> ReadBearing(Cursor& c) {
     b.ns = letterOf(w);
     if (assumedWord(w) && !due) {
         b.assumed = true;
-        b.assumedWord = written;
+        b.word = written;
     }
     return b;
 }
@@ -328,9 +328,21 @@ const char* LotUnitName(const DescriptionOptions& o) {
 }
 
 std::optional<Length> ReadLength(Cursor& c, const DescriptionOptions& o, bool bareAllowed) {
+    std::optional<Length> len(std::in_place);
+    if (!ReadLengthInto(c, o, bareAllowed, *len)) len.reset();
+    return len;
+}
+
+bool ReadLengthInto(Cursor& c, const DescriptionOptions& o, bool bareAllowed, Length& len) {
     const size_t save = c.i;
     const bool meters = o.unit == DescriptionUnit::Meters;
-    Length len;
+    len.feet = 0;
+    len.inLotUnit = 0;
+    len.unitStated = false;
+    len.sameAsLot = true;
+    len.resolution = 0;
+    len.note.clear();
+    len.partCount = 0;
     double lotSum = 0;
     int parts = 0;
     bool vara = false;
@@ -385,7 +397,7 @@ std::optional<Length> ReadLength(Cursor& c, const DescriptionOptions& o, bool ba
     }
     if (parts == 0) {
         c.i = save;
-        return std::nullopt;
+        return false;
     }
     len.inLotUnit = lotSum;
     if (!len.sameAsLot) {
@@ -401,7 +413,7 @@ std::optional<Length> ReadLength(Cursor& c, const DescriptionOptions& o, bool ba
         if (!len.note.empty()) len.note += "; ";
         len.note += FigureNote(*noted);
     }
-    return len;
+    return true;
 }
 
 std::string Length::said() const {
@@ -542,7 +554,7 @@ void AppendBearingText(std::string& s, const Bearing& b) {
 std::string Bearing::problemText() const {
     switch (problem) {
     case Problem::NoAngle:
-        return "\xE2\x80\x9C" + std::string(problemWord) + "\xE2\x80\x9D gives no angle";
+        return "\xE2\x80\x9C" + std::string(word) + "\xE2\x80\x9D gives no angle";
     case Problem::NoEastWest: return "no E or W after the angle";
     case Problem::TwoDirections: return "two directions without an angle";
     default: return {};

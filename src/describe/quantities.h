@@ -59,16 +59,19 @@ struct Angle {
 // "45 30 15" when `bareUntilEastWest` and a direction word east or west follows them.
 std::optional<Angle> ReadAngle(Cursor& c, bool bareUntilEastWest);
 
+// Kept small (the letters first, one word for both uses): a bearing is made for every call,
+// and one of more than 80 bytes is cleared in a slow step of its own.
 struct Bearing {
     char ns = 0;              // 'N', 'S', 'E' or 'W'; '?' with a problem
-    std::optional<Angle> angle;
     char ew = 0;              // 'E' or 'W' with an angle
     bool assumed = false;     // a direction word without an angle: "Easterly"
-    std::string_view assumedWord;  // the word as written, in the cleaned text
     // Why it is not a bearing that a row can hold; problemText tells it.
     enum class Problem : uint8_t { None, NoAngle, NoEastWest, TwoDirections };
     Problem problem = Problem::None;
-    std::string_view problemWord;  // the direction word that gives no angle
+    std::optional<Angle> angle;
+    // The word as written, in the cleaned text: when assumed, the word the bearing is taken
+    // from; with the problem NoAngle, the direction word that gives no angle.
+    std::string_view word;
 
     bool hasProblem() const { return problem != Problem::None; }
     std::string problemText() const;
@@ -99,6 +102,10 @@ struct Length {
 // A length: a figure with a unit, several ("5 chains 20 links"), or a bare figure when
 // `bareAllowed`; the marks ' and " after a figure are feet and inches.
 std::optional<Length> ReadLength(Cursor& c, const DescriptionOptions& o, bool bareAllowed);
+
+// The same into `out`, which it sets anew (its parts past partCount aside), so that one
+// Length serves a call's every try; false, `out` then of no use, when no length is there.
+bool ReadLengthInto(Cursor& c, const DescriptionOptions& o, bool bareAllowed, Length& out);
 
 // The lot unit's name for notes: "feet" or "meters".
 const char* LotUnitName(const DescriptionOptions& o);
