@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -209,6 +210,24 @@ std::string quoted(std::string_view s) { return "\xE2\x80\x9C" + std::string(s) 
 // Needs kPadding bytes after the cleaned text, which words are read through in one step.
 constexpr size_t kPadding = 16;
 
+// For eight cleaned bytes (all below 0x80): the high bit of each byte that is no letter or
+// digit, and of each that is a digit.
+uint64_t nonAlnum(uint64_t x, uint64_t& digits) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    // Bytes lo..hi of v, each byte of v below 0x80: no sum carries into the next byte.
+    auto within = [](uint64_t v, unsigned lo, unsigned hi) {
+        return (v + kOnes * (0x80 - lo)) & ~(v + kOnes * (0x7F - hi)) & kHigh;
+    };
+    const uint64_t other = ~((x ^ (kOnes * uint8_t(kWordChar))) + kOnes * 0x7F) & kHigh;
+    digits = within(x, '0', '9');
+    return ~(within(x | (kOnes * 0x20), 'a', 'z') | other | digits) & kHigh;
+}
+
+// All bits of the bytes ahead of the first marked by nonAlnum (stop != 0).
+uint64_t bytesBefore(uint64_t stop) { return ((stop & -stop) >> 7) - 1; }
+
+constexpr uint64_t kLowerBits = 0x2020202020202020ull, kHighBits = 0x8080808080808080ull;
+
 } // namespace
 
 class TextScanner::Cutter {
@@ -233,6 +252,48 @@ public:
             }
             if (m_out.tokens.size() >= count) break;
             if (classOf(ch) & (kLetter | kDigit)) {
+                // The usual word or whole number, read from eight or sixteen bytes at once:
+                // its end, and a word's key for the lookup.
+                uint64_t x, digits;
+                std::memcpy(&x, c + i, 8);
+                const uint64_t stop = nonAlnum(x, digits);
+                if (stop) {
+                    const uint64_t before = bytesBefore(stop);
+                    const size_t len = size_t(std::countr_zero(stop)) / 8;
+                    if (!(digits & before)) {
+                        wordToken(i, i + len, space, LookUpLetters((x | kLowerBits) & before, 0, len));
+                        i += len;
+                        space = false;
+                        continue;
+                    }
+                    // Digits alone and no point or comma after them, which might go on.
+                    if ((digits & before) == (before & kHighBits) && c[i + len] != '.' &&
+                        c[i + len] != ',') {
+                        uint64_t m = 0;
+                        for (size_t k = i; k < i + len; ++k) m = m * 10 + uint64_t(c[k] - '0');
+                        Token& t = emit(i, i + len, space);
+                        t.kind = TokenKind::Number;
+                        t.number = double(m);
+                        i += len;
+                        space = false;
+                        continue;
+                    }
+                } else if (!digits) {
+                    uint64_t y, digits2;
+                    std::memcpy(&y, c + i + 8, 8);
+                    const uint64_t stop2 = nonAlnum(y, digits2);
+                    const uint64_t before = stop2 ? bytesBefore(stop2) : 0;
+                    const size_t len = 8 + size_t(std::countr_zero(stop2)) / 8;
+                    if (stop2 && !(digits2 & before)) {
+                        // The longest word known has 13 letters.
+                        wordToken(i, i + len, space,
+                                  len > 14 ? WordInfo{}
+                                           : LookUpLetters(x | kLowerBits, (y | kLowerBits) & before, len));
+                        i += len;
+                        space = false;
+                        continue;
+                    }
+                }
                 uint8_t seen = 0;
                 const size_t j = runEnd(i, seen);
                 cutRun(i, j, space, seen);

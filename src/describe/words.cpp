@@ -235,4 +235,11 @@ WordInfo LookUpWordPadded(const char* p, size_t n) {
     return n < 7 ? WordInfo{} : lookUpKey(key, n);
 }
 
+WordInfo LookUpLetters(uint64_t a, uint64_t b, size_t n) {
+    const Key key{a, b};
+    for (size_t i = slotOf(key); kTable.slots[i] != 0; i = (i + 1) & (kSlots - 1))
+        if (const Known& w = kTable.words[kTable.slots[i]]; w.key == key) return w.value;
+    return n < 7 ? WordInfo{} : lookUpKey(key, n);
+}
+
 } // namespace terrion::describe

@@ -43,6 +43,11 @@ WordInfo LookUpWord(std::string_view text);
 // The same for the `n` letters at `p`, where 16 bytes from p on may be read.
 WordInfo LookUpWordPadded(const char* p, size_t n);
 
+// The same for a word of 1 to 14 letters packed into `a` and `b`, first letter in the low
+// byte of `a`, every byte with bit 0x20 set (letters lower case, other bytes never match),
+// zero bytes after the word.
+WordInfo LookUpLetters(uint64_t a, uint64_t b, size_t n);
+
 // True for the direction words North .. Westerly.
 inline bool IsNorthSouth(Word w) {
     return w == Word::North || w == Word::South || w == Word::Northerly || w == Word::Southerly;

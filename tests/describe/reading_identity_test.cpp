@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -138,6 +139,46 @@ TEST(ReadingIdentity, WordsLookedUpInPlaceAsAlone) {
             const describe::WordInfo inPlace = describe::LookUpWordPadded(buf.data(), w.size());
             ASSERT_EQ(int(inPlace.word), int(alone.word)) << w;
             ASSERT_EQ(inPlace.value, alone.value) << w;
+        }
+    }
+}
+
+// Words and figures are cut eight or sixteen bytes at a time; whatever their length and
+// whatever follows them, they read as when cut one byte at a time.
+TEST(ReadingIdentity, RunsCutAsOneByteAtATime) {
+    const std::string letters = "ThenceSouthwesterlyNorthwestwardlyX";
+    const std::string figures = "12345678901234567";
+    for (size_t n = 1; n <= 17; ++n) {
+        for (const char* after : {"", " x", ". x", ".5", ", x", ",123 ", ";", "-", "'", "\xC2\xB0"}) {
+            for (size_t from : {size_t(0), size_t(6), size_t(11), size_t(19)}) {
+                // A word: found as LookUpWord finds it alone ("Thence", "Southwesterly", ...).
+                const std::string w = letters.substr(from, n);
+                describe::ScannedText s = describe::ScanText(w + after);
+                ASSERT_FALSE(s.tokens.empty());
+                EXPECT_EQ(int(s.tokens[0].kind), int(describe::TokenKind::Word)) << w << after;
+                EXPECT_EQ(s.textOf(s.tokens[0]), w) << after;
+                const describe::WordInfo alone = describe::LookUpWord(w);
+                EXPECT_EQ(int(s.tokens[0].word), int(alone.word)) << w << after;
+                EXPECT_EQ(s.tokens[0].value, alone.value) << w << after;
+            }
+            // A figure, whole or with decimals; a comma and three digits are thousands.
+            for (size_t point : {size_t(0), size_t(1), size_t(3), size_t(7), size_t(8)}) {
+                std::string f = figures.substr(0, n);
+                if (point > 0 && point < n) f.insert(point, ".");
+                std::string text = f + after, digits = f;
+                if (std::string_view(after) == ",123 " && f.find('.') == std::string::npos)
+                    digits += "123";
+                else if (std::string_view(after) == ".5" && f.find('.') == std::string::npos)
+                    digits += ".5";
+                describe::ScannedText s = describe::ScanText(text);
+                ASSERT_FALSE(s.tokens.empty());
+                const describe::Token& t = s.tokens[0];
+                EXPECT_EQ(int(t.kind), int(describe::TokenKind::Number)) << text;
+                EXPECT_EQ(t.number, std::strtod(digits.c_str(), nullptr)) << text;
+                const size_t dot = digits.find('.');
+                EXPECT_EQ(t.decimals, dot == std::string::npos ? 0 : int(digits.size() - dot - 1))
+                    << text;
+            }
         }
     }
 }
