@@ -2,6 +2,8 @@
 // Runs the real program, or any shell command, as a user would: no standard input, both
 // streams captured through files in a scratch folder of the test process.
 
+#include "../support/file_text.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,13 +19,6 @@ struct Outcome {
     std::string out;
     std::string err;
 };
-
-inline std::string Slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 inline Outcome RunShell(const std::string& command) {
     namespace fs = std::filesystem;

@@ -7,23 +7,17 @@
 
 #include "describe/description_reader.h"
 
+#include "support/file_text.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace terrion {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 std::vector<std::string> split(const std::string& line) {
     std::vector<std::string> out;
@@ -48,9 +42,9 @@ class DescriptionCorpus : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DescriptionCorpus, ReadsTheExpectedCalls) {
     const fs::path dir = TERRION_TEST_DATA "/descriptions";
-    const std::string text = DescriptionTextFromBytes(slurp(dir / (GetParam() + ".txt")));
+    const std::string text = DescriptionTextFromBytes(test::Slurp(dir / (GetParam() + ".txt")));
     const Description d = ReadDescription(text);
-    std::istringstream expected(slurp(dir / (GetParam() + ".expected")));
+    std::istringstream expected(test::Slurp(dir / (GetParam() + ".expected")));
     size_t k = 0;
     bool areaChecked = false;
     for (std::string line; std::getline(expected, line);) {

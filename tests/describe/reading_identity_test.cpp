@@ -11,26 +11,19 @@
 #include "model/number_format.h"
 #include "description_generator.h"
 
+#include "support/file_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace terrion {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 uint64_t fnv1a(std::string_view s, uint64_t h = 0xcbf29ce484222325ull) {
     for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
@@ -87,7 +80,7 @@ TEST(ReadingIdentity, CorpusReadsAsBefore) {
     for (const auto& [name, expected] : kExpected) {
         const fs::path p = fs::path(TERRION_TEST_DATA) / "descriptions" / (std::string(name) + ".txt");
         ASSERT_TRUE(fs::exists(p)) << p;
-        EXPECT_EQ(fingerprint(DescriptionTextFromBytes(slurp(p))), expected) << name;
+        EXPECT_EQ(fingerprint(DescriptionTextFromBytes(test::Slurp(p))), expected) << name;
     }
 }
 

@@ -7,24 +7,17 @@
 #include "describe/description_reader.h"
 #include "description_generator.h"
 
+#include "support/file_text.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace terrion {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 // Everything a reading gives, as text.
 std::string everything(const std::string& text, const Description& d) {
@@ -83,7 +76,7 @@ std::vector<std::pair<std::string, std::string>> longTexts() {
     for (const auto& entry : fs::directory_iterator(fs::path(TERRION_TEST_DATA) / "descriptions"))
         if (entry.path().extension() == ".txt")
             texts.emplace_back(entry.path().filename().string(),
-                               DescriptionTextFromBytes(slurp(entry.path())));
+                               DescriptionTextFromBytes(test::Slurp(entry.path())));
     return texts;
 }
 
